@@ -1,0 +1,35 @@
+#pragma once
+// The clocks. Frame clock: time/deltaTime (deltaTime capped at maximumDeltaTime). Unscaled real
+// time: wall-clock seconds since start, advanced only while the game runs (paused while the
+// window is minimised or unfocused). Fixed step: fixedDeltaTime = 1/60 s; fixedTime advances one
+// step per physics tick. Headless runs feed a fixed frame time of 1/60 s, so a frame is exactly
+// one physics tick and runs repeat bit for bit. The game never changes the time scale.
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  static float time();
+  static float deltaTime();
+  static float unscaledTime();
+  static float unscaledDeltaTime();
+  static float realtimeSinceStartup();
+  static float fixedDeltaTime();
+  static float fixedTime();
+  /// In FixedUpdate and contact callbacks deltaTime reads fixedDeltaTime, as designers expect.
+  static bool inFixedTimeStep();
+  static int64_t frameCount();
+  static float maximumDeltaTime();
+
+  /// Engine side: advances the frame clock by `delta` (capped) and real time by `realDelta`.
+  static void AdvanceFrame(double delta, double realDelta);
+  /// Number of physics ticks due now; each call to TickFixed consumes one.
+  static int DueFixedTicks();
+  static void BeginFixedTick();
+  static void EndFixedTick();
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// DrawList: what a layer hands the renderer to draw in screen space: batches of triangles in
+// window pixels (origin top-left, y down, as SDL draws), each batch with one texture (or none)
+// and one blend mode. The UI canvas and full-screen passes draw through it; the world renderers
+// build their batches from meshes, materials and the main camera.
+//
+// Keep batches few and large: the software rasteriser is slow for many small blended draws, and
+// with OpenGL consecutive geometry of one texture and blend mode becomes one draw.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Blend, Add, None };
+
+struct DrawVertex {
+  float x = 0, y = 0;   // window pixels
+  Color32 color;
+  float u = 0, v = 0;   // texture coordinates in [0, 1] (SDL_RenderGeometry rejects others)
+};
+
+struct DrawBatch {
+  const Texture* texture = nullptr;
+  BlendMode blend = BlendMode::Blend;
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+};
+
+class DrawList {
+ public:
+  /// Appends triangles; merges into the last batch when texture and blend match.
+  void AddTriangles(const DrawVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                    const Texture* texture = nullptr, BlendMode blend = BlendMode::Blend);
+  /// Axis-aligned quad in window pixels, whole texture or a solid colour.
+  void AddQuad(const Rect& pixels, Color32 color, const Texture* texture = nullptr,
+               BlendMode blend = BlendMode::Blend);
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  void Clear() { batches_.clear(); }
+
+ private:
+  std::vector<DrawBatch> batches_;
+};
+
+}  // namespace engine
