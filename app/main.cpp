@@ -1,1 +1,26 @@
-int main() { return 0; }
+// The wobble executable: parse the command line, build the Application, run it. Everything else
+// lives in the libraries, so tests link exactly the code the game runs.
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
+#include "game/GameTypes.h"
+
+int main(int argc, char** argv) {
+  engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "wobble: %s\n\n%s", parsed.error.c_str(), engine::CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (parsed.options.showHelp) {
+    std::fputs(engine::CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.showVersion) {
+    std::puts("wobble " WOBBLE_VERSION);
+    return 0;
+  }
+  engine::Application app(parsed.options, &game::RegisterGameTypes);
+  return app.Run();
+}

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ void Component::SetEnabled(bool value) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
   if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};
+  if (!gameObject_->scene() || gameObject_->scene()->dormant()) return {};  // templates never run
   return Engine::Get().routines().Start(this, std::move(routine));
 }
 

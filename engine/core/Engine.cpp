@@ -14,8 +14,10 @@ namespace engine {
 Engine::Engine() = default;
 
 Engine& Engine::Get() {
-  static Engine engine;
-  return engine;
+  // Never destroyed: tearing scenes down during static destruction would run component
+  // callbacks against statics already gone. Reset() is the orderly teardown.
+  static Engine* engine = new Engine;
+  return *engine;
 }
 
 void Engine::Reset() {
@@ -31,8 +33,9 @@ void Engine::Reset() {
   e.listsDirty_ = false;
   Time::Reset();
   Log::ResetOnce();
-  for (auto& hook : e.hooks.onReset)
-    if (hook) hook();
+  // By index: a hook may register another layer's hook on first use.
+  for (size_t i = 0; i < e.hooks.onReset.size(); ++i)
+    if (auto hook = e.hooks.onReset[i]) hook();
 }
 
 int Engine::awakeCount() const {
@@ -64,7 +67,11 @@ void Engine::WakeComponent(Component* c) {
 }
 
 void Engine::WakeTree(GameObject* root) {
-  if (!root || batchDepth_ > 0) return;
+  if (!root) return;
+  if (batchDepth_ > 0) {  // woken when the batch closes, like the objects created in it
+    batch_.emplace_back(root);
+    return;
+  }
   Scene* scene = root->scene_;
   if (!scene || scene->dormant() || !root->activeInHierarchy_ || root->destroying_) return;
   Ref<GameObject> self(root);
@@ -85,6 +92,7 @@ void Engine::WakeTree(GameObject* root) {
 
 void Engine::DisableTree(GameObject* root) {
   if (!root) return;
+  Ref<GameObject> self(root);
   std::vector<Ref<Component>> comps;
   for (const auto& c : root->components_) comps.emplace_back(c.get());
   for (auto& ref : comps) {
@@ -96,6 +104,7 @@ void Engine::DisableTree(GameObject* root) {
       c->OnDisable();
     }
   }
+  if (!self) return;  // an OnDisable destroyed it
   std::vector<Ref<GameObject>> children;
   for (const auto& child : root->children_) children.emplace_back(child.get());
   for (auto& child : children)
@@ -130,7 +139,7 @@ void Engine::EndBatch() {
 // ---- destruction ----
 
 void Engine::QueueDestroy(Object* object, float delay) {
-  destroys_.push_back({object, object->slot(), object->generation(), Time::time() + static_cast<double>(delay)});
+  destroys_.push_back({object, object->slot(), object->generation(), Time::timeAsDouble() + static_cast<double>(delay)});
 }
 
 void Engine::Unregister(Component* c) {
@@ -144,9 +153,9 @@ void Engine::Unregister(Component* c) {
 void Engine::ProcessDestroys() {
   // OnDestroy may destroy more; those go in the same frame. The bound stops a pathological loop.
   for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
-    double now = Time::time();
+    const double now = Time::timeAsDouble() + Time::kScheduleSlack;
     std::vector<PendingDestroy> due, later;
-    for (const auto& d : destroys_) (d.at <= now + 1e-9 ? due : later).push_back(d);
+    for (const auto& d : destroys_) (d.at <= now ? due : later).push_back(d);
     if (due.empty()) return;
     destroys_.swap(later);
     for (const auto& d : due)
@@ -171,9 +180,11 @@ void Engine::CompactLists() {
 template <class F>
 void Engine::ForEachActive(F&& call) {
   // Index loop: components woken during the pass are appended and wait for their Start.
+  // Between OnEnable and OnDisable means enabled, active and in a live scene (an object parked
+  // among the templates got its OnDisable).
   for (size_t i = 0; i < awake_.size(); ++i) {
     Component* c = awake_[i];
-    if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) call(c);
+    if (c && c->started_ && c->enabledNotified_) call(c);
   }
 }
 
@@ -185,7 +196,7 @@ void Engine::RunStarts() {
     for (auto& ref : batch) {
       Component* c = ref.get();
       if (!c || c->started_) continue;
-      if (!c->isActiveAndEnabled()) {
+      if (!c->enabledNotified_) {  // disabled, inactive or parked: starts once it is enabled
         deferred.push_back(ref);
         continue;
       }

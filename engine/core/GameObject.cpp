@@ -86,6 +86,12 @@ GameObject* GameObject::parent() const {
 }
 
 Component* GameObject::AddComponentOwned(std::unique_ptr<Component> component) {
+  if (auto* t = dynamic_cast<Transform*>(component.get())) {
+    // A Transform subtype (RectTransform from content) replaces the Transform, as AddComponent does.
+    component.release();
+    ReplaceTransform(std::unique_ptr<Transform>(t));
+    return t;
+  }
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
@@ -164,24 +170,31 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 
 void GameObject::DestroyTree() {
   if (destroying_) return;
-  std::vector<GameObject*> nodes;
-  CollectTree(this, nodes);
-  for (GameObject* n : nodes) n->destroying_ = true;
+  std::vector<GameObject*> tree;
+  CollectTree(this, tree);
+  for (GameObject* n : tree) n->destroying_ = true;
+  // Through handles: a callback may destroy an ancestor at once, and this whole tree with it.
+  const std::vector<Ref<GameObject>> nodes(tree.begin(), tree.end());
   Engine& engine = Engine::Get();
   // Balance OnEnable first, then tell everyone it goes, then cut every handle; only then free.
-  for (GameObject* n : nodes)
-    for (auto& ref : SnapshotComponents(n))
-      if (Component* c = ref.get(); c && c->enabledNotified_) {
-        c->enabledNotified_ = false;
-        c->OnDisable();
-      }
-  for (GameObject* n : nodes)
-    for (auto& ref : SnapshotComponents(n))
-      if (Component* c = ref.get(); c && c->awakened_ && !c->destroying_) {
-        c->destroying_ = true;
-        c->OnDestroy();
-      }
-  for (GameObject* n : nodes) {
+  for (const auto& node : nodes)
+    if (GameObject* n = node.get())
+      for (auto& ref : SnapshotComponents(n))
+        if (Component* c = ref.get(); c && c->enabledNotified_) {
+          c->enabledNotified_ = false;
+          c->OnDisable();
+        }
+  for (const auto& node : nodes)
+    if (GameObject* n = node.get())
+      for (auto& ref : SnapshotComponents(n))
+        if (Component* c = ref.get(); c && c->awakened_ && !c->destroying_) {
+          c->destroying_ = true;
+          c->OnDestroy();
+        }
+  if (!nodes.front()) return;  // already freed by the ancestor's destroy
+  for (const auto& node : nodes) {
+    GameObject* n = node.get();
+    if (!n) continue;
     for (const auto& c : n->components_) {
       engine.routines().StopAll(c.get());
       engine.Unregister(c.get());
@@ -202,6 +215,7 @@ void GameObject::DestroyComponent(Component* c) {
     c->OnDisable();
   }
   if (ref && c->awakened_) c->OnDestroy();
+  if (!ref) return;  // a callback destroyed its object, and the component with it
   Engine& engine = Engine::Get();
   engine.routines().StopAll(c);
   engine.Unregister(c);
@@ -210,7 +224,7 @@ void GameObject::DestroyComponent(Component* c) {
   if (it != components_.end()) components_.erase(it);
 }
 
-void GameObject::SetSceneRecursive(Scene* scene, std::vector<std::pair<Component*, Scene*>>& moved) {
+void GameObject::SetSceneRecursive(Scene* scene, std::vector<std::pair<Ref<Component>, Scene*>>& moved) {
   Scene* previous = scene_;
   scene_ = scene;
   if (previous != scene)

@@ -54,7 +54,8 @@ class GameObject final : public Object {
       return raw;
     }
   }
-  /// Adds an already constructed component (the content loader's path).
+  /// Adds an already constructed component (the content loader's path); a Transform subtype
+  /// replaces the Transform.
   Component* AddComponentOwned(std::unique_ptr<Component> component);
 
   template <class T>
@@ -130,7 +131,7 @@ class GameObject final : public Object {
   void UpdateActiveInHierarchy(bool parentActive);
   void DestroyTree();
   void DestroyComponent(Component* component);
-  void SetSceneRecursive(Scene* scene, std::vector<std::pair<Component*, Scene*>>& moved);
+  void SetSceneRecursive(Scene* scene, std::vector<std::pair<Ref<Component>, Scene*>>& moved);
   std::unique_ptr<GameObject> Detach();
 
   Transform* transform_ = nullptr;

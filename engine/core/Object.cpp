@@ -16,8 +16,9 @@ struct SlotTable {
   uint64_t nextId = 1;
 };
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  // Never destroyed: objects still alive at exit (held by other statics) must find it to leave.
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 }  // namespace
 

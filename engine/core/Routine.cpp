@@ -50,13 +50,13 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
   h.promise().wait = Routine::WaitKind::Seconds;
-  h.promise().resumeAt = static_cast<double>(Time::time()) + seconds;
+  h.promise().resumeAt = Time::timeAsDouble() + seconds;
   h.promise().frame = Time::frameCount();
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
   h.promise().wait = Routine::WaitKind::SecondsRealtime;
-  h.promise().resumeAt = static_cast<double>(Time::unscaledTime()) + seconds;
+  h.promise().resumeAt = Time::unscaledTimeAsDouble() + seconds;
   h.promise().frame = Time::frameCount();
 }
 
@@ -92,8 +92,8 @@ Routine::Handle Innermost(Routine::Handle h) {
 bool IsDue(Routine::promise_type& p) {
   if (p.frame >= Time::frameCount()) return false;
   switch (p.wait) {
-    case Routine::WaitKind::Seconds: return Time::time() >= p.resumeAt - 1e-7;
-    case Routine::WaitKind::SecondsRealtime: return Time::unscaledTime() >= p.resumeAt - 1e-7;
+    case Routine::WaitKind::Seconds: return Time::timeAsDouble() + Time::kScheduleSlack >= p.resumeAt;
+    case Routine::WaitKind::SecondsRealtime: return Time::unscaledTimeAsDouble() + Time::kScheduleSlack >= p.resumeAt;
     case Routine::WaitKind::Until: return !p.condition || p.condition();
     default: return true;
   }

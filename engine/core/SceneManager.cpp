@@ -43,13 +43,16 @@ void SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
   if (from == scene) return;
   std::unique_ptr<GameObject> owned = from ? from->TakeRoot(object) : nullptr;
   if (!owned) return;
-  std::vector<std::pair<Component*, Scene*>> moved;
+  std::vector<std::pair<Ref<Component>, Scene*>> moved;
   object->SetSceneRecursive(scene, moved);
   scene->AddRoot(std::move(owned));
+  Ref<GameObject> self(object);
   for (auto& [component, previous] : moved)
-    if (IsAlive(component)) component->OnSceneChanged(previous);
-  if (from && from->dormant() && !scene->dormant() && object->activeInHierarchy())
-    Engine::Get().WakeTree(object);
+    if (component) component->OnSceneChanged(previous);
+  if (!self || !object->activeInHierarchy() || from->dormant() == scene->dormant()) return;
+  // Out of the templates it wakes; parked among them it goes quiet like a deactivated object.
+  if (scene->dormant()) Engine::Get().DisableTree(object);
+  else Engine::Get().WakeTree(object);
 }
 
 void SceneManager::UnloadSceneAsync(Scene* scene) {

@@ -29,7 +29,8 @@ class SceneManager {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
   /// Moves a root object (with its tree) to another scene; a child is detached first.
-  /// Moving out of the template scene wakes the tree.
+  /// Moving out of the template scene wakes the tree; an awake tree moved into it gets its
+  /// OnDisable and stops running (routines end) until it comes out again.
   void MoveGameObjectToScene(GameObject* object, Scene* scene);
 
   /// Marks the scene discarded: its roots are destroyed and it is removed at the end of the

@@ -23,6 +23,8 @@ float Time::time() { return static_cast<float>(g.inFixed ? g.fixedTime : g.time)
 float Time::deltaTime() { return static_cast<float>(g.inFixed ? kFixedDelta : g.delta); }
 float Time::unscaledTime() { return static_cast<float>(g.unscaledTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(g.unscaledDelta); }
+double Time::timeAsDouble() { return g.inFixed ? g.fixedTime : g.time; }
+double Time::unscaledTimeAsDouble() { return g.unscaledTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(g.unscaledTime); }
 float Time::fixedDeltaTime() { return static_cast<float>(kFixedDelta); }
 float Time::fixedTime() { return static_cast<float>(g.fixedTime); }

@@ -23,6 +23,14 @@ class Time {
   static int64_t frameCount();
   static float maximumDeltaTime();
 
+  /// The clocks at full precision, for scheduling (delayed destroys, timed waits): the float
+  /// readings are too coarse after a few minutes to tell one frame from the next.
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
+  /// A target time counts as reached this close: float delays are a few ulps off the sums of
+  /// frame times, and 10 us is far below any frame.
+  static constexpr double kScheduleSlack = 1e-5;
+
   /// Engine side: advances the frame clock by `delta` (capped) and real time by `realDelta`.
   static void AdvanceFrame(double delta, double realDelta);
   /// Number of physics ticks due now; each call to TickFixed consumes one.

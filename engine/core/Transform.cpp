@@ -206,9 +206,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldEuler = eulerAngles();
   Vector3 worldScale = lossyScale();
 
+  Scene* fromScene = go->scene();
+  const bool wasLive = go->activeInHierarchy() && fromScene && !fromScene->dormant();
   std::unique_ptr<GameObject> owned = go->Detach();
   Scene* targetScene = newParent ? newParent->gameObject()->scene() : go->scene();
-  std::vector<std::pair<Component*, Scene*>> moved;
+  std::vector<std::pair<Ref<Component>, Scene*>> moved;
   go->SetSceneRecursive(targetScene, moved);
   if (newParent) {
     parent_ = newParent;
@@ -228,17 +230,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Touch();
 
   GameObject* p = go->parent();
-  bool was = go->activeInHierarchy();
   go->UpdateActiveInHierarchy(p ? p->activeInHierarchy() : true);
-  Engine& engine = Engine::Get();
+  Ref<GameObject> self(go);
   for (auto& [component, previous] : moved)
-    if (IsAlive(component)) component->OnSceneChanged(previous);
-  if (was != go->activeInHierarchy()) {
-    if (go->activeInHierarchy()) engine.WakeTree(go);
-    else engine.DisableTree(go);
-  } else if (go->activeInHierarchy() && !moved.empty()) {
-    engine.WakeTree(go);  // out of a template scene: wakes
-  }
+    if (component) component->OnSceneChanged(previous);
+  if (!self) return;
+  // Live: active in a scene that is not the dormant one of templates.
+  const bool isLive = go->activeInHierarchy() && targetScene && !targetScene->dormant();
+  if (isLive && !wasLive) Engine::Get().WakeTree(go);
+  else if (!isLive && wasLive) Engine::Get().DisableTree(go);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@
 // (a content path, or an inline definition), reflected records, std::vector of any of these,
 // AnimationCurve and EventList.
 
+#include "engine/reflect/EventList.h"
 #include "engine/reflect/TypeInfo.h"
 
 #define WOBBLE_COMPONENT(Class)                                     \

@@ -6,6 +6,9 @@
 //
 // Keep batches few and large: the software rasteriser is slow for many small blended draws, and
 // with OpenGL consecutive geometry of one texture and blend mode becomes one draw.
+//
+// A list is meant to be cleared and refilled every frame: Clear keeps the storage of its batches
+// so a steady frame allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -33,17 +36,28 @@ struct DrawBatch {
 
 class DrawList {
  public:
-  /// Appends triangles; merges into the last batch when texture and blend match.
+  /// Appends triangles; merges into the last batch when texture and blend match. Indices refer to
+  /// `vertices`; a triangle with an index outside [0, vertexCount) is dropped. With a texture the
+  /// texture coordinates are clamped into [0, 1].
   void AddTriangles(const DrawVertex* vertices, int vertexCount, const int* indices, int indexCount,
                     const Texture* texture = nullptr, BlendMode blend = BlendMode::Blend);
   /// Axis-aligned quad in window pixels, whole texture or a solid colour.
   void AddQuad(const Rect& pixels, Color32 color, const Texture* texture = nullptr,
                BlendMode blend = BlendMode::Blend);
+  /// The batch new geometry of this texture and blend goes to (the last one when it matches, a
+  /// new one otherwise). Writers that build vertices in place append to its two vectors; indices
+  /// are relative to the batch's first vertex.
+  DrawBatch& BatchFor(const Texture* texture, BlendMode blend);
+
   const std::vector<DrawBatch>& batches() const { return batches_; }
-  void Clear() { batches_.clear(); }
+  bool empty() const { return batches_.empty(); }
+  int vertexCount() const;
+  int triangleCount() const;
+  void Clear();
 
  private:
   std::vector<DrawBatch> batches_;
+  std::vector<DrawBatch> spare_;  // cleared batches whose storage is reused
 };
 
 }  // namespace engine

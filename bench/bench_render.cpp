@@ -1,0 +1,230 @@
+// bench_render: one frame of a busy level as the renderer draws it: 2,000 vector shapes, a
+// 60-sided skin mesh, 30 text labels on the canvas and the full-screen gradient backdrop.
+// Measured with the headless software renderer and, when a display is present (for example
+// under `xvfb-run -a`), with SDL's OpenGL renderer in a window. The last two lines give the
+// results in milliseconds per frame ("n/a" when that renderer is not available).
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VectorShape.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kShapes = 2000, kLabels = 30, kSkinSides = 60;
+
+void AddCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->tag = "MainCamera";
+  go->transform()->SetPosition({0, 0, -10});
+  go->AddComponent<Camera>()->orthographicSize = 5;
+}
+
+void AddBackdrop() {
+  auto mesh = std::make_shared<Mesh>("Backdrop");
+  mesh->SetVertices({{-9, -5, 0}, {-9, 5, 0}, {9, 5, 0}, {9, -5, 0}});
+  mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+  auto material = std::make_shared<Material>("Background");
+  material->SetFloat("_NoiseAlpha", 0.4f);
+  GameObject* go = GameObject::Create("Backdrop");
+  go->transform()->SetPosition({0, 0, 5});
+  go->AddComponent<MeshFilter>()->SetMesh(mesh);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(material);
+  r->sortingOrder = -100;
+}
+
+// Small icons of every kind in a grid over the view, as a level's decorations and stars are.
+void AddShapes() {
+  const ShapeKind kinds[] = {ShapeKind::Circle, ShapeKind::Ring,    ShapeKind::Arc,  ShapeKind::RoundedBox,
+                             ShapeKind::Polygon, ShapeKind::Arrow, ShapeKind::Star};
+  const int columns = 50;
+  for (int i = 0; i < kShapes; ++i) {
+    GameObject* go = GameObject::Create("Shape");
+    float x = -8.5f + 17.0f * (i % columns) / (columns - 1);
+    float y = -4.6f + 9.2f * (i / columns) / (kShapes / columns - 1);
+    go->transform()->SetPosition({x, y, 0});
+    auto* s = go->AddComponent<VectorShape>();
+    s->shape = kinds[i % 7];
+    s->radius = 0.14f;
+    s->innerRadius = 0.07f;
+    s->size = {0.28f, 0.2f};
+    s->cornerRadius = 0.05f;
+    s->softEdge = 0.02f;
+    s->color = Color::HSVToRGB((i % 97) / 97.0f, 0.6f, 1);
+  }
+}
+
+// The ball's skin: a fan over 60 rim points with vertex colours.
+void AddSkin() {
+  std::vector<Vector3> v{{0, 0, 0}};
+  std::vector<Color> c{Color{1, 0.6f, 0.3f, 1}};
+  std::vector<int> t;
+  for (int i = 0; i < kSkinSides; ++i) {
+    float a = i * 2 * Mathf::PI / kSkinSides;
+    float wobble = 1 + 0.05f * std::sin(5 * a);
+    v.push_back({1.2f * wobble * std::cos(a), 1.2f * wobble * std::sin(a), 0});
+    c.push_back(Color{1, 0.45f, 0.2f, 1});
+    t.insert(t.end(), {0, 1 + i, 1 + (i + 1) % kSkinSides});
+  }
+  auto mesh = std::make_shared<Mesh>("Skin");
+  mesh->SetVertices(std::move(v));
+  mesh->SetColors(std::move(c));
+  mesh->SetTriangles(std::move(t));
+  GameObject* go = GameObject::Create("Skin");
+  go->AddComponent<MeshFilter>()->SetMesh(mesh);
+  go->AddComponent<MeshRenderer>()->sortingOrder = 10;
+}
+
+void AddLabels() {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<CanvasScaler>();
+  canvasObject->AddComponent<Canvas>();
+  for (int i = 0; i < kLabels; ++i) {
+    GameObject* go = GameObject::Create("Label", canvasObject->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta({360, 60});
+    rt->SetAnchoredPosition({200.0f + 380 * (i % 5), 120.0f + 150 * (i / 5)});
+    auto* text = go->AddComponent<Text>();
+    text->text = "Level " + std::to_string(i + 1) + " · Уровень";
+    text->fontSize = 36;
+    text->fontStyle = i % 2 ? FontStyle::Bold : FontStyle::Normal;
+    text->color = Color::white();
+  }
+}
+
+void BuildScene(Renderer& renderer) {
+  Engine::Reset();
+  Log::SetQuiet(true);
+  Screen::SetSize(renderer.width(), renderer.height());
+  Engine::Get().scenes().CreateScene("Bench");
+  Canvas::AttachTo(renderer);
+  AddCamera();
+  AddBackdrop();
+  AddShapes();
+  AddSkin();
+  AddLabels();
+  // The first frames build the shape meshes and the text textures; a level does that once.
+  for (int i = 0; i < 2; ++i) {
+    Engine::Get().Step(1);
+    renderer.RenderFrame();
+  }
+}
+
+// Milliseconds per frame of each renderer, filled by the reporter as the benchmarks end.
+std::map<std::string, double>& Results() {
+  static std::map<std::string, double> results;
+  return results;
+}
+
+void RunFrames(benchmark::State& state, Renderer& renderer, bool present) {
+  BuildScene(renderer);
+  for (auto _ : state) {
+    Engine::Get().Step(1);
+    renderer.RenderFrame();
+    if (present) renderer.Present();
+  }
+  state.counters["batches"] = renderer.stats().batches;
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+
+void BM_FrameSoftware(benchmark::State& state) {
+  std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(kWidth, kHeight);
+  if (!renderer) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  RunFrames(state, *renderer, false);
+  renderer.reset();
+  Engine::Reset();
+}
+
+// A window needs a display; without one (no DISPLAY, or SDL falls back to software) the
+// OpenGL figure is not available.
+void BM_FrameOpenGL(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Window* window = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                        kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  std::unique_ptr<Renderer> renderer = window ? Renderer::CreateForWindow(window, false) : nullptr;
+  if (!renderer || renderer->software()) {
+    state.SkipWithError("no OpenGL renderer");
+  } else {
+    RunFrames(state, *renderer, true);
+  }
+  renderer.reset();
+  Engine::Reset();
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Prints as usual and keeps the real time per frame of each benchmark that ran.
+class FrameReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      double ms = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+      std::string name = run.benchmark_name();
+      if (name.find("Software") != std::string::npos) Results()["software"] = ms;
+      if (name.find("OpenGL") != std::string::npos) Results()["opengl"] = ms;
+    }
+  }
+};
+
+std::string Figure(const char* key) {
+  auto it = Results().find(key);
+  if (it == Results().end()) return "n/a";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", it->second);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  FrameReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("software ms/frame: %s\n", Figure("software").c_str());
+  std::printf("opengl ms/frame: %s\n", Figure("opengl").c_str());
+  return 0;
+}

@@ -1,0 +1,298 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/app/DataFolder.h"
+#include "engine/app/DemoRegistry.h"
+#include "engine/app/Device.h"
+#include "engine/app/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/ContentLoader.h"
+#include "engine/reflect/CoreTypes.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RenderDemo.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr int kPausedWaitMs = 50;
+constexpr const char* kMainSceneFile = "scenes/main.json";
+
+// Quit is asked for from anywhere (a menu button, the autoplay), and the game reads the launch
+// options (--level, --autoplay) from its components, so both are process-wide.
+struct RunState {
+  bool quitRequested = false;
+  int exitCode = 0;
+  CommandLineOptions options;
+};
+
+RunState& Running() {
+  static RunState state;
+  static const bool hooked = [] {
+    Engine::Get().hooks.onReset.push_back([] { state = RunState{}; });
+    return true;
+  }();
+  (void)hooked;
+  return state;
+}
+
+}  // namespace
+
+Application::Application(CommandLineOptions options, TypeRegistration registerGameTypes)
+    : options_(std::move(options)), registerGameTypes_(std::move(registerGameTypes)), pacer_(1.0 / kFrameTime) {
+  Running() = RunState{};
+  Running().options = options_;
+}
+
+Application::~Application() { Shutdown(); }
+
+void Application::Quit(int exitCode) {
+  Running().quitRequested = true;
+  Running().exitCode = exitCode;
+}
+
+bool Application::quitRequested() { return Running().quitRequested; }
+
+const CommandLineOptions& Application::launchOptions() { return Running().options; }
+
+bool Application::Init() {
+  if (initialized_) return true;
+  DemoRegistry::Register("render", &BuildRenderDemo);
+  if (!options_.demo.empty() && !DemoRegistry::Find(options_.demo)) {
+    std::string known;
+    for (const auto& name : DemoRegistry::Names()) known += (known.empty() ? "" : ", ") + name;
+    Log::Error("Unknown demo '" + options_.demo + "'; known demos: " + (known.empty() ? "none" : known));
+    exitCode_ = 2;
+    return false;
+  }
+  if (!InitVideo() || !InitRenderer()) {
+    exitCode_ = 1;
+    return false;
+  }
+  InitServices();
+  RegisterTypes();
+  BuildMainScene();
+  initialized_ = true;
+  return true;
+}
+
+bool Application::InitVideo() {
+  // Headless runs never touch a display, whatever the environment asks: the dummy driver still
+  // gives SDL's event queue.
+  if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError() +
+               (options_.headless ? "" : " (no display? --headless runs without one)"));
+    return false;
+  }
+  sdlStarted_ = true;
+  if (options_.headless) return true;
+  window_ = SDL_CreateWindow("Wobble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!window_) {
+    Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Application::InitRenderer() {
+  renderer_ = window_ ? Renderer::CreateForWindow(window_, /*vsync=*/true)
+                      : Renderer::CreateHeadless(kWindowWidth, kWindowHeight);
+  if (!renderer_) return false;  // the render layer has said why
+  Canvas::AttachTo(*renderer_);
+  Renderer* renderer = renderer_.get();
+  Engine::Get().hooks.render = [renderer] { renderer->RenderFrame(); };
+  return true;
+}
+
+void Application::InitServices() {
+  AudioSystem::Init(options_.headless);
+  Engine::Get().hooks.readInput = &Input::BeginFrame;
+  UpdateScreenSize();
+  if (window_) {
+    Screen::SetDpi(Screen::DisplayDpi(std::max(0, SDL_GetWindowDisplayIndex(window_))));
+    Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+  }
+  Device::SetHeadless(options_.headless);
+  if (!options_.lang.empty()) Device::SetLanguageOverride(options_.lang);
+  AssetDatabase::Get().SetContentRoot(options_.contentDir.empty() ? CommandLine::DefaultContentDir()
+                                                                  : options_.contentDir);
+  DataFolder::Init(options_.dataDir);  // on failure, logged; the run goes on in memory
+  PlayerPrefs::Load();
+}
+
+void Application::RegisterTypes() {
+  // Registration is idempotent, so a second Application in one process (tests) is fine.
+  TypeRegistry& registry = TypeRegistry::Get();
+  RegisterCoreTypes(registry);  // first: other layers' types name Transform as a base
+  RegisterPhysicsTypes(registry);
+  RegisterRenderTypes(registry);
+  RegisterUITypes(registry);
+  RegisterAudioTypes(registry);
+  if (registerGameTypes_) registerGameTypes_(registry);
+}
+
+void Application::BuildMainScene() {
+  SceneManager& scenes = Engine::Get().scenes();
+  mainScene_ = scenes.CreateScene("Main");
+  mainScene_->autoSimulation = true;
+  scenes.SetActiveScene(mainScene_);
+  // A demo builds everything it shows, so the game's own main scene content stays out of it.
+  if (!options_.demo.empty()) (*DemoRegistry::Find(options_.demo))();
+  else ContentLoader::LoadScene(kMainSceneFile, true);  // a broken file is logged; the run goes on
+}
+
+int Application::Run() {
+  if (!Init()) return exitCode_;
+  while (Tick()) {
+  }
+  if (!options_.screenshot.empty() && !screenshotWritten_) {
+    // The loop ended while paused, so its last frame was presented already: draw it again.
+    renderer_->RenderFrame();
+    WriteScreenshot();
+    exitCode_ = Running().exitCode;
+  }
+  return exitCode_;
+}
+
+bool Application::paused() const { return pausedByCaller_ || minimized_ || unfocused_; }
+
+void Application::SetPaused(bool paused) { pausedByCaller_ = paused; }
+
+bool Application::Tick() {
+  if (!initialized_ && !Init()) return false;
+  PollEvents();
+  if (paused()) {
+    wasPaused_ = true;
+    // A minimised window idles; a plain sleep leaves SDL's event queue as the next poll expects.
+    if (!quitRequested() && window_) SDL_Delay(kPausedWaitMs);
+  } else {
+    RunOneFrame();
+  }
+  if (!quitRequested()) return true;
+  exitCode_ = Running().exitCode;
+  return false;
+}
+
+void Application::RunOneFrame() {
+  if (wasPaused_) pacer_.Resync();  // the pause does not count as frame time
+  wasPaused_ = false;
+  double delta = options_.headless ? kFrameTime : pacer_.BeginFrame();
+  Engine::Get().RunFrame(delta, delta);
+  AudioSystem::Update();
+  ++frames_;
+  if (options_.frames > 0 && frames_ >= options_.frames) Running().quitRequested = true;
+  if (quitRequested()) WriteScreenshot();  // the last frame, read back before it is presented
+  renderer_->Present();
+  // Vsync alone would run at the display's rate (144 Hz screens exist); the pacer holds 60.
+  if (!options_.headless) pacer_.SleepRest();
+}
+
+void Application::PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void Application::HandleEvent(const SDL_Event& event) {
+  Input::FeedEvent(event);
+  switch (event.type) {
+    case SDL_QUIT:  // the window was closed: this frame still runs, then the loop ends
+      Running().quitRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreenSize();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      unfocused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      unfocused_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::UpdateScreenSize() {
+  if (!window_) {
+    Screen::SetSize(kWindowWidth, kWindowHeight);
+    return;
+  }
+  int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(window_, &points, &pointsHigh);
+  SDL_GetWindowSizeInPixels(window_, &pixels, &pixelsHigh);
+  Screen::SetSize(pixels, pixelsHigh, points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f);
+}
+
+void Application::ToggleFullscreen() {
+  if (!window_) return;
+  bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Cannot toggle fullscreen: ") + SDL_GetError());
+}
+
+void Application::WriteScreenshot() {
+  if (options_.screenshot.empty() || screenshotWritten_) return;
+  screenshotWritten_ = true;
+  if (renderer_->SaveScreenshot(options_.screenshot)) Log::Info("Screenshot written to " + options_.screenshot);
+  else Running().exitCode = std::max(Running().exitCode, 1);  // a run asked for a picture it did not get
+}
+
+void Application::Shutdown() {
+  if (initialized_) PlayerPrefs::Save();
+  // Scenes go first, while the renderer and audio their components may use still exist.
+  if (initialized_ || sdlStarted_) Engine::Reset();
+  Engine::Get().hooks.readInput = nullptr;
+  Engine::Get().hooks.render = nullptr;
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+  initialized_ = false;
+}
+
+}  // namespace engine

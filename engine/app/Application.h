@@ -1,0 +1,100 @@
+#pragma once
+// Application: the running game. It starts SDL, opens a resizable window (or, headless, the
+// dummy video driver with a software renderer and no sound device), sets up the data folder,
+// the settings and the language, registers every content type, builds the main scene from
+// content (or a demo), and runs the main loop:
+//
+//   each pass: poll SDL events (input, window size, pause on minimise / focus loss, F11)
+//              unless paused: Engine::RunFrame(delta, realDelta)   (input, logic, render)
+//                             AudioSystem::Update()
+//                             the screenshot, when this is the last frame
+//                             present; sleep the rest of the 1/60 s frame (windowed only)
+//
+// Headless frames are exactly 1/60 s and run back to back, so runs repeat bit for bit. While
+// paused no frame runs, so no clock advances. The engine runtime is torn down with the
+// Application (settings are saved first).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/FramePacer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class TypeRegistry;
+
+class Application {
+ public:
+  /// The game's own content types, registered after the engine's.
+  using TypeRegistration = std::function<void(TypeRegistry&)>;
+
+  explicit Application(CommandLineOptions options, TypeRegistration registerGameTypes = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Everything before the first frame. False when the game cannot start (logged; exitCode()
+  /// says how to exit).
+  bool Init();
+  /// Init (when not done yet), then the loop until Quit or --frames; returns the exit code.
+  int Run();
+  /// One pass of the loop. False once the loop should end.
+  bool Tick();
+
+  /// Ends the loop after the current frame; `exitCode` is what Run returns.
+  static void Quit(int exitCode = 0);
+  static bool quitRequested();
+  /// The options of the running Application (defaults when none runs).
+  static const CommandLineOptions& launchOptions();
+
+  /// Pauses the clocks as a minimised or unfocused window does (tests, tools).
+  void SetPaused(bool paused);
+  bool paused() const;
+  /// Frames run so far (paused passes do not count).
+  int64_t frameCount() const { return frames_; }
+  int exitCode() const { return exitCode_; }
+  Scene* mainScene() const { return mainScene_; }
+  SDL_Window* window() const { return window_; }
+  Renderer* renderer() const { return renderer_.get(); }
+  const CommandLineOptions& options() const { return options_; }
+
+ private:
+  bool InitVideo();
+  bool InitRenderer();
+  void InitServices();
+  void RegisterTypes();
+  void BuildMainScene();
+  void PollEvents();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  void UpdateScreenSize();
+  void ToggleFullscreen();
+  void RunOneFrame();
+  void WriteScreenshot();
+  void Shutdown();
+
+  CommandLineOptions options_;
+  TypeRegistration registerGameTypes_;
+  FramePacer pacer_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  Scene* mainScene_ = nullptr;
+  bool initialized_ = false;
+  bool sdlStarted_ = false;
+  bool minimized_ = false;
+  bool unfocused_ = false;
+  bool pausedByCaller_ = false;
+  bool wasPaused_ = false;
+  bool screenshotWritten_ = false;
+  int64_t frames_ = 0;
+  int exitCode_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the wobble executable. Parse is pure (no output, no exit) so tests can
+// drive it; the executable prints the usage and exits non-zero when it reports an error.
+
+#include <string>
+
+namespace engine {
+
+struct CommandLineOptions {
+  int level = 0;            ///< --level N: the level to start, 0 for the main menu
+  bool autoplay = false;    ///< --autoplay: place the stored solution and press Start
+  bool headless = false;    ///< --headless: no window, no sound device, fixed 1/60 s frames
+  int frames = 0;           ///< --frames K: quit after K frames, 0 to run until quit
+  std::string screenshot;   ///< --screenshot FILE: PNG of the last frame, written at quit
+  std::string dataDir;      ///< --data-dir DIR: settings and progress folder, empty for SDL's
+  std::string lang;         ///< --lang en|ru: overrides the device language, empty for none
+  std::string demo;         ///< --demo NAME: build a demo scene instead of the game
+  std::string contentDir;   ///< --content DIR: the content folder, empty for the built-in one
+  bool showVersion = false;
+  bool showHelp = false;
+};
+
+struct CommandLineResult {
+  CommandLineOptions options;
+  /// Empty when the line parsed; otherwise what was wrong, naming the option.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+class CommandLine {
+ public:
+  /// argv[0] is the program and is skipped. Options take their value as the next argument or
+  /// after '=' ("--frames 10", "--frames=10").
+  static CommandLineResult Parse(int argc, const char* const* argv);
+  /// The usage text, one option a line.
+  static std::string Usage();
+  /// The content folder used when --content is not given.
+  static std::string DefaultContentDir();
+};
+
+}  // namespace engine

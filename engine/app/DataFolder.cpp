@@ -1,0 +1,213 @@
+#include "engine/app/DataFolder.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+struct State {
+  std::string path;  // empty: files in memory
+  std::map<std::string, std::string, std::less<>> memory;
+};
+
+State& S() {
+  static State state;
+  static const bool hooked = [] {
+    Engine::Get().hooks.onReset.push_back([] { state = State{}; });
+    return true;
+  }();
+  (void)hooked;
+  return state;
+}
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+bool RefuseName(std::string_view name) {
+  if (DataFolder::IsValidName(name)) return false;
+  Log::Error("Data folder: refused file name " + Quote(name) + " (plain names only)");
+  return true;
+}
+
+std::string SdlPrefPath() {
+  char* pref = SDL_GetPrefPath("Wobble", "Wobble");
+  if (!pref) {
+    Log::Error(std::string("Data folder: no per-user folder (") + SDL_GetError() +
+               "); settings and progress will not be saved this run");
+    return {};
+  }
+  std::string path = pref;
+  SDL_free(pref);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The rename is only durable once the folder's entry is on disk too.
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteFileAtomic(const std::string& dir, const std::string& target, std::string_view text) {
+  std::string temp = target + ".tmp.XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    Log::Error("Data folder: cannot write " + Quote(target) + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    Log::Error("Data folder: cannot write " + Quote(target) + ": " + std::strerror(error) +
+               "; the previous file is unchanged");
+    return false;
+  }
+  SyncFolder(dir);
+  return true;
+}
+
+}  // namespace
+
+bool DataFolder::Init(const std::string& dir) {
+  State& s = S();
+  s = State{};
+  std::string path = dir.empty() ? SdlPrefPath() : dir;
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path, ec)) {
+    Log::Error("Data folder " + Quote(path) + " cannot be created" + (ec ? ": " + ec.message() : std::string()) +
+               "; settings and progress will not be saved this run");
+    return false;
+  }
+  s.path = path;
+  return true;
+}
+
+void DataFolder::UseMemory() { S() = State{}; }
+
+bool DataFolder::persistent() { return !S().path.empty(); }
+
+const std::string& DataFolder::path() { return S().path; }
+
+bool DataFolder::IsValidName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string DataFolder::PathOf(std::string_view name) {
+  if (!persistent() || !IsValidName(name)) return {};
+  return S().path + "/" + std::string(name);
+}
+
+bool DataFolder::Exists(std::string_view name) {
+  if (!IsValidName(name)) return false;
+  if (!persistent()) return S().memory.contains(name);
+  std::error_code ec;
+  return fs::exists(PathOf(name), ec);
+}
+
+bool DataFolder::ReadText(std::string_view name, std::string& out) {
+  if (RefuseName(name)) return false;
+  State& s = S();
+  if (!persistent()) {
+    auto it = s.memory.find(name);
+    if (it == s.memory.end()) return false;
+    out = it->second;
+    return true;
+  }
+  std::string path = PathOf(name);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  if (!fs::is_regular_file(path, ec)) {
+    Log::Error("Data folder: cannot read " + Quote(path) + ": not a regular file");
+    return false;
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Data folder: cannot read " + Quote(path) + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    Log::Error("Data folder: cannot read " + Quote(path) + ": read error");
+    return false;
+  }
+  out = std::move(text).str();
+  return true;
+}
+
+bool DataFolder::WriteText(std::string_view name, std::string_view text) {
+  if (RefuseName(name)) return false;
+  State& s = S();
+  if (!persistent()) {
+    s.memory.insert_or_assign(std::string(name), std::string(text));
+    return true;
+  }
+  return WriteFileAtomic(s.path, PathOf(name), text);
+}
+
+std::string DataFolder::KeepAside(std::string_view name, std::string_view suffix) {
+  if (RefuseName(name) || !IsValidName(std::string(name) + std::string(suffix))) return {};
+  State& s = S();
+  std::string base = std::string(name) + std::string(suffix);
+  for (int n = 0; n < 1000; ++n) {
+    std::string candidate = n == 0 ? base : base + "." + std::to_string(n);
+    if (Exists(candidate)) continue;
+    if (!persistent()) {
+      auto node = s.memory.extract(std::string(name));
+      if (node.empty()) return {};
+      node.key() = candidate;
+      s.memory.insert(std::move(node));
+      return candidate;
+    }
+    if (::rename(PathOf(name).c_str(), PathOf(candidate).c_str()) == 0) return candidate;
+    Log::Error("Data folder: cannot move " + Quote(PathOf(name)) + " aside: " + std::strerror(errno));
+    return {};
+  }
+  Log::Error("Data folder: cannot move " + Quote(PathOf(name)) + " aside: too many earlier copies");
+  return {};
+}
+
+}  // namespace engine

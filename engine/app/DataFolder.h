@@ -1,0 +1,42 @@
+#pragma once
+// DataFolder: the per-user folder that keeps the settings and the progress file. Files are
+// named by plain names inside it ("savedata.json"); a name with a path separator or ".." is
+// refused. Writes are atomic: the text goes to a temporary file in the same folder, is flushed
+// to disk, then renamed over the old file, so a crash mid-write leaves the previous file whole.
+//
+// When no folder is set, or the folder cannot be created, files live in memory for the run: the
+// game behaves the same, it just forgets everything at exit. Engine::Reset returns to that state.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class DataFolder {
+ public:
+  /// Uses `dir` (created when missing), or SDL's per-user preference folder when `dir` is empty.
+  /// A folder that cannot be created is reported once and files stay in memory; returns whether
+  /// files go to disk.
+  static bool Init(const std::string& dir = {});
+  /// Files in memory only, none yet.
+  static void UseMemory();
+  /// True when files are written to disk.
+  static bool persistent();
+  /// The folder, empty when in memory.
+  static const std::string& path();
+
+  /// A plain file name: not empty, no '/', '\\' or NUL, no "..".
+  static bool IsValidName(std::string_view name);
+  /// The full path of a file in the folder; empty when in memory or the name is refused.
+  static std::string PathOf(std::string_view name);
+  static bool Exists(std::string_view name);
+  /// Whole-file read. False when the file is missing (quietly) or cannot be read (logged).
+  static bool ReadText(std::string_view name, std::string& out);
+  /// Atomic whole-file write. False, with one log line, when it fails; the old file stays.
+  static bool WriteText(std::string_view name, std::string_view text);
+  /// Renames a damaged file to name + suffix, adding ".1", ".2", ... rather than replacing an
+  /// earlier one. Returns the new name, or empty (logged) when the file could not be moved.
+  static std::string KeepAside(std::string_view name, std::string_view suffix);
+};
+
+}  // namespace engine

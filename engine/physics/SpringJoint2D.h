@@ -1,0 +1,45 @@
+#pragma once
+// SpringJoint2D: pulls the two anchors towards `distance` apart like a damped spring. The spring
+// is tuned by frequency (Hz) and damping ratio, and stays so when either body's mass changes
+// (Box2D's stiffness is in N/m, so it is recomputed). A frequency of 0 makes it a rigid rod.
+// Unlike Box2D's own distance joint, the anchors may swing through each other: a spring resting
+// at zero length has no stop there.
+
+#include "engine/physics/Joint2D.h"
+
+namespace engine {
+
+class SpringJoint2D final : public Joint2D {
+ public:
+  WOBBLE_COMPONENT(SpringJoint2D)
+  SpringJoint2D();
+
+  /// Rest distance between the anchors, units; Box2D's floor is 0.005. With a distance at the
+  /// floor the connected anchor alone gives the rest placement.
+  float distance() const { return distance_; }
+  void SetDistance(float value);
+  /// When set, the distance is measured between the anchors whenever the joint is built.
+  /// Switching it off keeps the current distance.
+  bool autoConfigureDistance() const { return autoConfigureDistance_; }
+  void SetAutoConfigureDistance(bool value);
+  /// Oscillation frequency in Hz, >= 0 (0: rigid).
+  float frequency() const { return frequency_; }
+  void SetFrequency(float value);
+  /// 0 = no damping, 1 = critical damping.
+  float dampingRatio() const { return dampingRatio_; }
+  void SetDampingRatio(float value);
+
+ protected:
+  b2Joint* CreateJoint(b2World& world, b2Body* own, b2Body* other) override;
+  void Configure(b2Body* own, b2Body* other) override;
+  void Retune() override;
+  void ApplyAnchors() override;
+
+ private:
+  float distance_ = 0.005f;
+  bool autoConfigureDistance_ = true;
+  float frequency_ = 1.0f;
+  float dampingRatio_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/render/PostEffect.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderRegistry.h"
+
+namespace engine {
+
+void PostEffectTarget::Blit(const Texture& source, const Material* m) const {
+  if (!list || !shaders || width <= 0 || height <= 0) return;
+  if (!m) m = defaultMaterial;
+  if (!m) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // A full-target quad in pixels; texture coordinates keep v up, as meshes do.
+  const Vector3 positions[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+  const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  ShaderInput in;
+  in.material = m;
+  in.positions = positions;
+  in.vertexCount = 4;
+  in.indices = indices;
+  in.indexCount = 6;
+  in.uv = uv;
+  in.mainTexture = &source;
+  in.targetWidth = width;
+  in.targetHeight = height;
+  shaders->Draw(in, *list);
+}
+
+void PostEffect::OnRenderImage(const Texture& source, const PostEffectTarget& destination) {
+  destination.Blit(source, material.get());
+}
+
+}  // namespace engine

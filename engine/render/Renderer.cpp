@@ -1,0 +1,256 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PostEffect.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+bool Overlaps(const Rect& view, const Affine2D& m, const Bounds& b) {
+  const Vector3 lo = b.min(), hi = b.max();
+  const Vector2 corners[4] = {m.MultiplyPoint(Vector2(lo.x, lo.y)), m.MultiplyPoint(Vector2(hi.x, lo.y)),
+                              m.MultiplyPoint(Vector2(hi.x, hi.y)), m.MultiplyPoint(Vector2(lo.x, hi.y))};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return x1 >= view.xMin() && x0 <= view.xMax() && y1 >= view.yMin() && y0 <= view.yMax();
+}
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> device)
+    : device_(std::move(device)), defaultMaterial_(std::make_unique<Material>("Default", "Default")) {}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
+  auto device = RenderDevice::ForWindow(window, vsync);
+  if (!device) return nullptr;
+  Log::Info("Renderer: " + device->driverName() + (device->software() ? " (software)" : " (accelerated)"));
+  return std::unique_ptr<Renderer>(new Renderer(std::move(device)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+  auto device = RenderDevice::Headless(width, height);
+  if (!device) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(device)));
+}
+
+std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<RenderDevice> device) {
+  if (!device) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(device)));
+}
+
+int Renderer::width() const { return device_->width(); }
+int Renderer::height() const { return device_->height(); }
+bool Renderer::software() const { return device_->software(); }
+const std::string& Renderer::driverName() const { return device_->driverName(); }
+
+int Renderer::AddOverlay(Overlay overlay) {
+  overlays_.push_back({nextOverlayId_, std::move(overlay)});
+  return nextOverlayId_++;
+}
+
+void Renderer::RemoveOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& o) { return o.id == id; }),
+                  overlays_.end());
+}
+
+void Renderer::Submit(const DrawList& list) {
+  device_->Submit(list);
+  stats_.batches += static_cast<int>(list.batches().size());
+  stats_.triangles += list.triangleCount();
+}
+
+void Renderer::RenderFrame() {
+  stats_ = {};
+  device_->ReleaseUnusedTextures();
+  const int w = device_->width(), h = device_->height();
+
+  // Cameras that draw into textures go first, so the main view can sample what they drew.
+  cameras_.clear();
+  for (Camera* c : Camera::allCameras())
+    if (c->targetTexture && c->isActiveAndEnabled()) cameras_.push_back(c);
+  if (cameras_.size() > 1)
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cameras_) RenderCamera(*c, c->targetTexture.get(), c->targetTexture->width(), c->targetTexture->height());
+
+  Camera* main = Camera::main();
+  if (main && !main->targetTexture) {
+    effects_.clear();
+    for (const auto& comp : main->gameObject()->components())
+      if (auto* e = dynamic_cast<PostEffect*>(comp.get()); e && e->enabled()) effects_.push_back(e);
+    if (effects_.empty()) RenderCamera(*main, nullptr, w, h);
+    else RunPostEffects(*main, effects_, w, h);
+  } else {
+    device_->SetTarget(nullptr);
+    device_->Clear(Color::black());
+    if (!main) Log::WarningOnce("render.nocamera", "Renderer: no camera draws the screen; only overlays are drawn");
+  }
+
+  device_->SetTarget(nullptr);
+  list_.Clear();
+  for (size_t i = 0; i < overlays_.size(); ++i)
+    if (overlays_[i].draw) overlays_[i].draw(list_, w, h);
+  Submit(list_);
+}
+
+void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int width, int height) {
+  camera.SetTargetSize(width, height);
+  device_->SetTarget(target);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) device_->Clear(camera.backgroundColor);
+  list_.Clear();
+  BuildWorld(camera, list_);
+  Submit(list_);
+}
+
+void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height) {
+  RenderCamera(camera, &FrameImage(0, width, height), width, height);
+  int source = 0;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    device_->SetTarget(last ? nullptr : &FrameImage(1 - source, width, height));
+    device_->Clear(Color::black());
+    list_.Clear();
+    const PostEffectTarget target{&list_, &shaders_, defaultMaterial_.get(), width, height};
+    effects[i]->OnRenderImage(*frameImages_[source], target);
+    Submit(list_);
+    source = 1 - source;
+  }
+}
+
+RenderTexture& Renderer::FrameImage(int index, int width, int height) {
+  auto& image = frameImages_[index];
+  if (!image || image->width() != width || image->height() != height)
+    image = std::make_unique<RenderTexture>(width, height, index == 0 ? "FrameImageA" : "FrameImageB");
+  return *image;
+}
+
+void Renderer::CollectRenderers(const Camera& camera) {
+  items_.clear();
+  int sequence = 0;
+  auto visit = [&](auto&& self, const GameObject* g) -> void {
+    if (!g->activeInHierarchy()) return;
+    if ((camera.cullingMask >> (g->layer & 31)) & 1) {
+      for (const auto& comp : g->components()) {
+        auto* r = dynamic_cast<RendererComponent*>(comp.get());
+        if (r && r->enabled()) items_.push_back({r->sortingOrder, g->transform()->position().z, sequence++, r});
+      }
+    }
+    for (const auto& child : g->children()) self(self, child.get());
+  };
+  for (const auto& scene : Engine::Get().scenes().scenes()) {
+    if (!scene->isLoaded() || scene->dormant()) continue;
+    for (GameObject* root : scene->GetRootGameObjects()) visit(visit, root);
+  }
+  // One sort per frame; the sequence number keeps hierarchy order among equals.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.sequence < b.sequence;
+  });
+}
+
+void Renderer::BuildWorld(const Camera& camera, DrawList& list) {
+  CollectRenderers(camera);
+  const Affine2D worldToPixels = camera.WorldToPixelMatrix();
+  const Rect view(0, 0, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+  for (const Item& item : items_) DrawRenderer(*item.renderer, worldToPixels, view, list);
+}
+
+void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list) {
+  RenderGeometry g;
+  if (!r.GetGeometry(g) || !g.mesh) return;
+  const Mesh& mesh = *g.mesh;
+  if (mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
+  if (const std::string& error = mesh.TriangleError(); !error.empty()) {
+    Log::ErrorOnce("render.mesh." + std::to_string(mesh.GetInstanceID()),
+                   "Mesh '" + mesh.name + "' of '" + r.gameObject()->GetPath() + "': " + error + "; not drawn");
+    return;
+  }
+  Affine2D local = r.transform()->localToWorldMatrix();
+  if (g.localScale.x != 1.0f || g.localScale.y != 1.0f)
+    local = local * Affine2D::TRS(Vector3::zero(), 0.0f, Vector3(g.localScale.x, g.localScale.y, 1.0f));
+  const Affine2D toPixels = worldToPixels * local;
+  if (!Overlaps(view, toPixels, mesh.bounds())) return;
+
+  const Material* material = r.drawMaterial();
+  ShaderInput in;
+  in.material = material ? material : defaultMaterial_.get();
+  in.toPixels = toPixels;
+  in.positions = mesh.vertices().data();
+  in.vertexCount = mesh.vertexCount();
+  in.indices = mesh.triangles().data();
+  in.indexCount = static_cast<int>(mesh.triangles().size());
+  if (mesh.HasChannel(mesh.colors().size())) in.colors = mesh.colors().data();
+  if (mesh.HasChannel(mesh.uv().size())) in.uv = mesh.uv().data();
+  if (mesh.HasChannel(mesh.uv2().size())) in.uv2 = mesh.uv2().data();
+  if (mesh.HasChannel(mesh.tangents().size())) in.tangents = mesh.tangents().data();
+  in.tint = g.tint;
+  in.mainTexture = g.texture;
+  in.targetWidth = static_cast<int>(view.width);
+  in.targetHeight = static_cast<int>(view.height);
+  in.time = Time::time();
+  shaders_.Draw(in, list);
+  ++stats_.renderers;
+}
+
+bool Renderer::ReadPixels(std::vector<Color32>& out, int& width, int& height) {
+  device_->SetTarget(nullptr);
+  return device_->ReadPixels(out, width, height);
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels() {
+  std::vector<Color32> pixels;
+  int w = 0, h = 0;
+  if (!ReadPixels(pixels, w, h)) return nullptr;
+  auto tex = std::make_shared<Texture>(w, h, "Screen");
+  tex->SetPixels(std::move(pixels));
+  return tex;
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& texture) {
+  device_->SetTarget(&texture);
+  std::vector<Color32> pixels;
+  int w = 0, h = 0;
+  const bool ok = device_->ReadPixels(pixels, w, h);
+  device_->SetTarget(nullptr);
+  if (!ok) return nullptr;
+  auto tex = std::make_shared<Texture>(w, h, texture.name);
+  tex->SetPixels(std::move(pixels));
+  return tex;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  auto image = ReadPixels();
+  if (!image) {
+    Log::Error("Screenshot: cannot read the frame for '" + path + "'");
+    return false;
+  }
+  // The frame buffer's alpha is whatever blending left there; a screenshot is opaque.
+  std::vector<Color32> pixels = image->pixels();
+  for (Color32& p : pixels) p.a = 255;
+  image->SetPixels(std::move(pixels));
+  return image->SavePng(path);
+}
+
+void Renderer::Present() { device_->Present(); }
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// Renderer: draws a frame. RenderFrame, called by the frame loop's render step:
+//   1. every enabled camera with a target texture draws into it (in increasing depth);
+//   2. Camera::main() draws every renderer of every loaded, non-dormant scene, sorted by
+//      sortingOrder, then depth (farther first), then hierarchy order; objects on layers outside
+//      the camera's cullingMask and renderers wholly outside the view are skipped;
+//   3. the main camera's PostEffects run, each drawing the previous image into the next, the
+//      last one onto the screen;
+//   4. the overlays (the UI canvas) draw on top, in the order they were added.
+// Then the app reads pixels (screenshots) or presents. Draw lists are reused every frame, so a
+// steady frame allocates nothing in the draw path.
+//
+// Bad content never stops a frame: a mesh whose triangles index past its vertices, or a
+// material naming an unknown shader, is reported once (naming it) and skipped or drawn with
+// "Default".
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ShaderRegistry.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Camera;
+class Material;
+class PostEffect;
+class RenderDevice;
+class RendererComponent;
+class RenderTexture;
+class Texture;
+
+/// What the last frame drew.
+struct RenderStats {
+  int renderers = 0;  // world renderers drawn
+  int batches = 0;    // draw calls handed to SDL
+  int triangles = 0;
+};
+
+class Renderer {
+ public:
+  /// Draws into the window (accelerated, or software when that fails); null when the window
+  /// has no renderer (logged).
+  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync = true);
+  /// Draws into an image of its own with SDL's software renderer; no display needed.
+  static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
+  /// Draws with a device made by the caller (tests compare devices); null without one.
+  static std::unique_ptr<Renderer> Create(std::unique_ptr<RenderDevice> device);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  int width() const;
+  int height() const;
+  bool software() const;
+  const std::string& driverName() const;
+
+  /// The shaders materials can name; the game registers its own here.
+  ShaderRegistry& shaders() { return shaders_; }
+  const ShaderRegistry& shaders() const { return shaders_; }
+  /// What draws when a renderer has no material: "Default", white.
+  const Material& defaultMaterial() const { return *defaultMaterial_; }
+
+  using Overlay = std::function<void(DrawList& list, int width, int height)>;
+  /// Adds a drawer called after the world and the full-screen passes; returns its id.
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+  void RenderFrame();
+  /// The screen's pixels as drawn (call before Present), row by row from the top-left.
+  bool ReadPixels(std::vector<Color32>& out, int& width, int& height);
+  std::shared_ptr<Texture> ReadPixels();
+  /// A render texture's pixels as a new texture (null when it cannot be read).
+  std::shared_ptr<Texture> ReadPixels(const RenderTexture& texture);
+  /// Reads the screen and writes a PNG; false (logged, naming the file) when it fails.
+  bool SaveScreenshot(const std::string& path);
+  void Present();
+
+  const RenderStats& stats() const { return stats_; }
+  RenderDevice& device() { return *device_; }
+
+  /// Appends the world as `camera` sees it to `list` (what RenderFrame draws for a camera);
+  /// the camera's target size must be set.
+  void BuildWorld(const Camera& camera, DrawList& list);
+
+ private:
+  explicit Renderer(std::unique_ptr<RenderDevice> device);
+  void RenderCamera(Camera& camera, const RenderTexture* target, int width, int height);
+  void RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
+  void CollectRenderers(const Camera& camera);
+  void DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list);
+  RenderTexture& FrameImage(int index, int width, int height);
+  void Submit(const DrawList& list);
+
+  struct Item {
+    int order;
+    float z;
+    int sequence;
+    RendererComponent* renderer;
+  };
+  struct OverlayEntry {
+    int id;
+    Overlay draw;
+  };
+
+  std::unique_ptr<RenderDevice> device_;
+  ShaderRegistry shaders_;
+  std::unique_ptr<Material> defaultMaterial_;
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+  DrawList list_;
+  std::vector<Item> items_;
+  std::vector<PostEffect*> effects_;
+  std::vector<Camera*> cameras_;
+  std::unique_ptr<RenderTexture> frameImages_[2];
+  RenderStats stats_;
+};
+
+}  // namespace engine

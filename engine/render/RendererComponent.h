@@ -1,0 +1,63 @@
+#pragma once
+// RendererComponent: the base of everything drawn in the world (MeshRenderer, SpriteRenderer,
+// VectorShape). It holds the material and the sorting order; the Renderer asks it each frame for
+// its geometry and draws it through the main camera.
+//
+// Draw order: by sortingOrder (lower first), then by depth (larger z, farther from the camera,
+// first), then in hierarchy order (depth-first, parents before children, earlier siblings first).
+//
+// Materials: sharedMaterial() is the asset the renderer was given, shared with every other
+// renderer that uses it. material() makes a copy for this renderer alone on first access (and
+// returns that copy from then on), so per-object changes leave the shared asset as it is.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class Texture;
+
+/// What a renderer hands the Renderer to draw this frame.
+struct RenderGeometry {
+  const Mesh* mesh = nullptr;
+  /// Multiplies every vertex colour (the sprite's or shape's colour).
+  Color tint = Color::white();
+  /// Overrides the material's "_MainTex" (a sprite's texture).
+  const Texture* texture = nullptr;
+  /// Applied in local space before the object's transform (sprite flips: -1).
+  Vector2 localScale{1, 1};
+};
+
+class RendererComponent : public Component {
+ public:
+  WOBBLE_COMPONENT(RendererComponent)
+
+  /// Lower orders draw first (behind).
+  int sortingOrder = 0;
+
+  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterial_; }
+  /// Sets the shared material and drops this renderer's own copy, if any.
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  /// This renderer's own copy of its material, made on first access (from the shared material,
+  /// or a fresh "Default" one when there is none).
+  Material* material();
+  /// Gives this renderer its own material without copying.
+  void SetMaterial(std::shared_ptr<Material> material);
+  /// What draws: the renderer's own copy when it has one, else the shared material (may be null:
+  /// the Renderer then uses its default).
+  Material* drawMaterial() const;
+
+  /// Fills `out` with this frame's geometry; false when there is nothing to draw.
+  virtual bool GetGeometry(RenderGeometry& out) { return false; }
+
+ private:
+  std::shared_ptr<Material> sharedMaterial_;
+  std::shared_ptr<Material> instance_;
+};
+
+}  // namespace engine

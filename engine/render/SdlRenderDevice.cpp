@@ -1,0 +1,147 @@
+#include "engine/render/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+SDL_BlendMode ToSdl(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Blend: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    driver_ = info.name ? info.name : "";
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, uint32_t flags) {
+  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
+  if (!r) return nullptr;
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r));
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  for (auto& [id, e] : textures_) SDL_DestroyTexture(e.sdl);
+  SDL_DestroyRenderer(renderer_);
+}
+
+int SdlRenderDevice::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderDevice::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+SDL_Texture* SdlRenderDevice::Bind(const Texture& texture) {
+  const uint64_t id = texture.GetInstanceID();
+  Entry& e = textures_[id];
+  const bool target = dynamic_cast<const RenderTexture*>(&texture) != nullptr;
+  if (e.sdl && (e.width != texture.width() || e.height != texture.height())) {
+    SDL_DestroyTexture(e.sdl);
+    e.sdl = nullptr;
+  }
+  if (!e.sdl) {
+    e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                              target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                              std::max(texture.width(), 1), std::max(texture.height(), 1));
+    if (!e.sdl) {
+      Log::ErrorOnce("render.texture." + std::to_string(id),
+                     "Texture '" + texture.name + "': cannot create it on the renderer: " + SDL_GetError());
+      textures_.erase(id);
+      return nullptr;
+    }
+    e.slot = texture.slot();
+    e.generation = texture.generation();
+    e.width = texture.width();
+    e.height = texture.height();
+    e.revision = 0;
+  }
+  if (!target && e.revision != texture.revision() && !texture.pixels().empty()) {
+    SDL_UpdateTexture(e.sdl, nullptr, texture.pixels().data(), texture.width() * 4);
+    e.revision = texture.revision();
+  }
+  SDL_SetTextureScaleMode(e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return e.sdl;
+}
+
+void SdlRenderDevice::SetTarget(const RenderTexture* target) {
+  SDL_Texture* t = target ? Bind(*target) : nullptr;
+  if (SDL_SetRenderTarget(renderer_, t) != 0)
+    Log::ErrorOnce("render.target", std::string("Renderer: cannot draw into a render texture: ") + SDL_GetError());
+}
+
+void SdlRenderDevice::Clear(const Color& color) {
+  const Color32 c = Color32::From(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::Submit(const DrawList& list) {
+  for (const DrawBatch& b : list.batches()) {
+    if (b.indices.empty() || b.vertices.empty()) continue;
+    SDL_Texture* texture = b.texture ? Bind(*b.texture) : nullptr;
+    if (b.texture && !texture) continue;
+    if (texture) SDL_SetTextureBlendMode(texture, ToSdl(b.blend));
+    else SDL_SetRenderDrawBlendMode(renderer_, ToSdl(b.blend));
+    const DrawVertex* v = b.vertices.data();
+    constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+    if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                              &v->u, stride, static_cast<int>(b.vertices.size()), b.indices.data(),
+                              static_cast<int>(b.indices.size()), static_cast<int>(sizeof(int))) != 0)
+      Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+  }
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<Color32>& out, int& w, int& h) {
+  int tw = 0, th = 0;
+  if (SDL_Texture* t = SDL_GetRenderTarget(renderer_)) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  else SDL_GetRendererOutputSize(renderer_, &tw, &th);
+  if (tw <= 0 || th <= 0) return false;
+  out.resize(static_cast<size_t>(tw) * th);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), tw * 4) != 0) {
+    Log::Error(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+    return false;
+  }
+  w = tw;
+  h = th;
+  return true;
+}
+
+void SdlRenderDevice::Present() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderDevice::ReleaseUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!Object::Resolve(it->second.slot, it->second.generation)) {
+      SDL_DestroyTexture(it->second.sdl);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

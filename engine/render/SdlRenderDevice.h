@@ -1,0 +1,54 @@
+#pragma once
+// SdlRenderDevice: draws through an SDL_Renderer with SDL_RenderGeometryRaw (OpenGL under X11).
+// Keeps one SDL texture per engine texture, by the texture's instance id, and frees it once the
+// texture is gone.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture;
+
+class SdlRenderDevice : public RenderDevice {
+ public:
+  /// SDL's renderer for the window with SDL_RENDERER_* `flags`; null (no log) when SDL has none.
+  static std::unique_ptr<SdlRenderDevice> Create(SDL_Window* window, uint32_t flags);
+  ~SdlRenderDevice() override;
+
+  int width() const override;
+  int height() const override;
+  bool software() const override { return software_; }
+  const std::string& driverName() const override { return driver_; }
+  void SetTarget(const RenderTexture* target) override;
+  void Clear(const Color& color) override;
+  void Submit(const DrawList& list) override;
+  bool ReadPixels(std::vector<Color32>& out, int& width, int& height) override;
+  void Present() override;
+  void ReleaseUnusedTextures() override;
+  int textureCount() const override { return static_cast<int>(textures_.size()); }
+
+ private:
+  explicit SdlRenderDevice(SDL_Renderer* renderer);
+  SDL_Texture* Bind(const Texture& texture);
+
+  struct Entry {
+    SDL_Texture* sdl = nullptr;
+    uint32_t slot = 0, generation = 0;
+    uint64_t revision = 0;
+    int width = 0, height = 0;
+  };
+  SDL_Renderer* renderer_;
+  bool software_ = false;
+  std::string driver_;
+  std::unordered_map<uint64_t, Entry> textures_;  // by texture instance id (never reused)
+};
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// a * b / 255, rounded, for bytes.
+inline int Mul255(int a, int b) {
+  const int t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Pack(Color32 c) {
+  return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b) << 16 |
+         static_cast<uint32_t>(c.a) << 24;
+}
+inline Color32 Unpack(uint32_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+}
+
+template <BlendMode Mode>
+inline void Put(Color32& d, int r, int g, int b, int a) {
+  if constexpr (Mode == BlendMode::None) {
+    d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+  } else if constexpr (Mode == BlendMode::Blend) {
+    if (a <= 0) return;
+    if (a >= 255) {
+      d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+      return;
+    }
+    // Two channels per multiply: red/blue and green/alpha lanes of 16 bits. The source alpha
+    // lane is 255, so alpha comes out as a + dst.a (1 - a).
+    const uint32_t w = static_cast<uint32_t>(a + (a >> 7)), iw = 256 - w;
+    const uint32_t dst = Pack(d);
+    const uint32_t rb = ((static_cast<uint32_t>(r) | static_cast<uint32_t>(b) << 16) * w + (dst & 0xFF00FFu) * iw) >> 8;
+    const uint32_t ga = (static_cast<uint32_t>(g) | 0xFF0000u) * w + ((dst >> 8) & 0xFF00FFu) * iw;
+    d = Unpack((rb & 0xFF00FFu) | (ga & 0xFF00FF00u));
+  } else {
+    if (a <= 0) return;
+    d.r = static_cast<uint8_t>(std::min(255, d.r + Mul255(r, a)));
+    d.g = static_cast<uint8_t>(std::min(255, d.g + Mul255(g, a)));
+    d.b = static_cast<uint8_t>(std::min(255, d.b + Mul255(b, a)));
+  }
+}
+
+inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Texture coordinates in 16.16 texels.
+inline Color32 SampleNearest(const SoftwareRasterizer::Image& img, int32_t u, int32_t v) {
+  int x = u >> 16, y = v >> 16;
+  x = x < 0 ? 0 : (x >= img.width ? img.width - 1 : x);
+  y = y < 0 ? 0 : (y >= img.height ? img.height - 1 : y);
+  return img.pixels[static_cast<size_t>(y) * img.width + x];
+}
+
+inline Color32 SampleBilinear(const SoftwareRasterizer::Image& img, int32_t u, int32_t v) {
+  u -= 1 << 15;  // sample between texel centres
+  v -= 1 << 15;
+  const int x0 = u >> 16, y0 = v >> 16;
+  const int wx = (u >> 8) & 255, wy = (v >> 8) & 255;
+  auto at = [&img](int x, int y) {
+    x = x < 0 ? 0 : (x >= img.width ? img.width - 1 : x);
+    y = y < 0 ? 0 : (y >= img.height ? img.height - 1 : y);
+    return img.pixels[static_cast<size_t>(y) * img.width + x];
+  };
+  const Color32 p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+  auto mix = [wx, wy](int c00, int c10, int c01, int c11) {
+    const int top = c00 * (256 - wx) + c10 * wx, bottom = c01 * (256 - wx) + c11 * wx;
+    return static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+  };
+  return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
+          mix(p00.a, p10.a, p01.a, p11.a)};
+}
+
+// One row of a triangle with interpolated attributes, all in 16.16 fixed point: colour
+// channels 0..255, texture coordinates in texels.
+struct SpanStart {
+  int32_t q[6];
+  int32_t step[6];
+};
+
+template <bool Textured, bool Bilinear, bool FlatColor, BlendMode Mode>
+void DrawSpan(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterizer::Image* tex) {
+  const int fr = Clamp255(s.q[0] >> 16), fg = Clamp255(s.q[1] >> 16), fb = Clamp255(s.q[2] >> 16),
+            fa = Clamp255(s.q[3] >> 16);
+  for (int x = x0; x < x1; ++x) {
+    int r, g, b, a;
+    if constexpr (FlatColor) {
+      r = fr;
+      g = fg;
+      b = fb;
+      a = fa;
+    } else {
+      r = Clamp255(s.q[0] >> 16);
+      g = Clamp255(s.q[1] >> 16);
+      b = Clamp255(s.q[2] >> 16);
+      a = Clamp255(s.q[3] >> 16);
+      s.q[0] += s.step[0];
+      s.q[1] += s.step[1];
+      s.q[2] += s.step[2];
+      s.q[3] += s.step[3];
+    }
+    if constexpr (Textured) {
+      const Color32 t = Bilinear ? SampleBilinear(*tex, s.q[4], s.q[5]) : SampleNearest(*tex, s.q[4], s.q[5]);
+      r = Mul255(r, t.r);
+      g = Mul255(g, t.g);
+      b = Mul255(b, t.b);
+      a = Mul255(a, t.a);
+      s.q[4] += s.step[4];
+      s.q[5] += s.step[5];
+    }
+    Put<Mode>(row[x], r, g, b, a);
+  }
+}
+
+// The common case of text, sprites and tiled grain drawn unscaled and unrotated: nearest
+// sampling along one texture row.
+template <bool FlatColor, BlendMode Mode>
+void DrawSpanTexelRow(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterizer::Image* tex) {
+  const int ty = std::clamp(s.q[5] >> 16, 0, tex->height - 1);
+  const Color32* texRow = tex->pixels + static_cast<size_t>(ty) * tex->width;
+  const int last = tex->width - 1;
+  int32_t u = s.q[4];
+  const int32_t step = s.step[4];
+  if constexpr (FlatColor) {
+    const int fr = Clamp255(s.q[0] >> 16), fg = Clamp255(s.q[1] >> 16), fb = Clamp255(s.q[2] >> 16),
+              fa = Clamp255(s.q[3] >> 16);
+    if (fr == 255 && fg == 255 && fb == 255) {
+      for (int x = x0; x < x1; ++x, u += step) {
+        const Color32 t = texRow[std::clamp(u >> 16, 0, last)];
+        Put<Mode>(row[x], t.r, t.g, t.b, fa == 255 ? t.a : Mul255(fa, t.a));
+      }
+      return;
+    }
+    for (int x = x0; x < x1; ++x, u += step) {
+      const Color32 t = texRow[std::clamp(u >> 16, 0, last)];
+      Put<Mode>(row[x], Mul255(fr, t.r), Mul255(fg, t.g), Mul255(fb, t.b), Mul255(fa, t.a));
+    }
+  } else {
+    for (int x = x0; x < x1; ++x, u += step) {
+      const Color32 t = texRow[std::clamp(u >> 16, 0, last)];
+      Put<Mode>(row[x], Mul255(Clamp255(s.q[0] >> 16), t.r), Mul255(Clamp255(s.q[1] >> 16), t.g),
+                Mul255(Clamp255(s.q[2] >> 16), t.b), Mul255(Clamp255(s.q[3] >> 16), t.a));
+      s.q[0] += s.step[0];
+      s.q[1] += s.step[1];
+      s.q[2] += s.step[2];
+      s.q[3] += s.step[3];
+    }
+  }
+}
+
+using SpanFn = void (*)(Color32*, int, int, SpanStart, const SoftwareRasterizer::Image*);
+
+template <bool FlatColor>
+SpanFn TexelRowSpanFor(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::None: return &DrawSpanTexelRow<FlatColor, BlendMode::None>;
+    case BlendMode::Add: return &DrawSpanTexelRow<FlatColor, BlendMode::Add>;
+    case BlendMode::Blend: break;
+  }
+  return &DrawSpanTexelRow<FlatColor, BlendMode::Blend>;
+}
+
+template <bool Textured, bool Bilinear, bool FlatColor>
+SpanFn SpanFor(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::None: return &DrawSpan<Textured, Bilinear, FlatColor, BlendMode::None>;
+    case BlendMode::Add: return &DrawSpan<Textured, Bilinear, FlatColor, BlendMode::Add>;
+    case BlendMode::Blend: break;
+  }
+  return &DrawSpan<Textured, Bilinear, FlatColor, BlendMode::Blend>;
+}
+
+SpanFn ChooseSpan(const SoftwareRasterizer::Image* tex, bool flatColor, BlendMode mode) {
+  if (!tex) return SpanFor<false, false, false>(mode);
+  if (tex->bilinear) return flatColor ? SpanFor<true, true, true>(mode) : SpanFor<true, true, false>(mode);
+  return flatColor ? SpanFor<true, false, true>(mode) : SpanFor<true, false, false>(mode);
+}
+
+// Callers clamp `v` to the target first, so the conversion cannot overflow.
+inline int CeilToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i));
+}
+
+template <BlendMode Mode>
+void FillSpan(Color32* row, int x0, int x1, Color32 c) {
+  for (int x = x0; x < x1; ++x) Put<Mode>(row[x], c.r, c.g, c.b, c.a);
+}
+
+// An edge from `p` to `q` (p above q) as x at a row centre. Both triangles that share an
+// edge sort its ends the same way, so they compute the same x and share no pixel.
+struct Edge {
+  float x0, y0, slope;
+  Edge(const DrawVertex& p, const DrawVertex& q) : x0(p.x), y0(p.y), slope(q.y != p.y ? (q.x - p.x) / (q.y - p.y) : 0.0f) {}
+  float At(float yc) const { return x0 + (yc - y0) * slope; }
+};
+
+inline bool Above(const DrawVertex* a, const DrawVertex* b) { return a->y < b->y || (a->y == b->y && a->x < b->x); }
+
+}  // namespace
+
+void SoftwareRasterizer::Clear(const Target& target, Color32 color) {
+  std::fill(target.pixels, target.pixels + static_cast<size_t>(target.width) * target.height, color);
+}
+
+void SoftwareRasterizer::DrawTriangles(const Target& target, const DrawVertex* vertices, int vertexCount,
+                                       const int* indices, int indexCount, const Image* texture, BlendMode blend) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) texture = nullptr;
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    const int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+    DrawTriangle(target, vertices[i0], vertices[i1], vertices[i2], texture, blend);
+  }
+}
+
+namespace {
+// Walks the rows of a triangle sorted top to bottom, calling span(row, y centre, x0, x1) for
+// every non-empty span inside the target.
+template <class Span>
+void ForEachSpan(const SoftwareRasterizer::Target& t, const DrawVertex& top, const DrawVertex& mid,
+                 const DrawVertex& bottom, int yBegin, int yEnd, Span&& span) {
+  const float maxX = static_cast<float>(t.width) + 1.0f;
+  const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
+  for (int y = yBegin; y < yEnd; ++y) {
+    const float yc = y + 0.5f;
+    const float xLong = longEdge.At(yc);
+    const float xShort = yc < mid.y ? upperEdge.At(yc) : lowerEdge.At(yc);
+    const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+    const int x0 = std::max(0, CeilToInt(std::clamp(left - 0.5f, -1.0f, maxX)));
+    const int x1 = std::min(t.width, CeilToInt(std::clamp(right - 0.5f, -1.0f, maxX)));
+    if (x0 < x1) span(t.pixels + static_cast<size_t>(y) * t.width, yc, x0, x1);
+  }
+}
+}  // namespace
+
+void SoftwareRasterizer::DrawTriangle(const Target& t, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                                      const Image* tex, BlendMode blend) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  if (!(std::fabs(area) > 1e-9f) || !std::isfinite(area)) return;  // also rejects NaN
+
+  const DrawVertex* v[3] = {&a, &b, &c};
+  if (Above(v[1], v[0])) std::swap(v[0], v[1]);
+  if (Above(v[2], v[1])) std::swap(v[1], v[2]);
+  if (Above(v[1], v[0])) std::swap(v[0], v[1]);
+  const DrawVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
+
+  const float maxY = static_cast<float>(t.height) + 1.0f;
+  const int yBegin = std::max(0, CeilToInt(std::clamp(top.y - 0.5f, -1.0f, maxY)));
+  const int yEnd = std::min(t.height, CeilToInt(std::clamp(bottom.y - 0.5f, -1.0f, maxY)));
+  if (yBegin >= yEnd) return;
+
+  const bool flatColor = a.color == b.color && b.color == c.color;
+  if (!tex && flatColor) {
+    const Color32 fc = a.color;
+    if (blend == BlendMode::None || (blend == BlendMode::Blend && fc.a == 255)) {
+      const Color32 fill{fc.r, fc.g, fc.b, blend == BlendMode::None ? fc.a : uint8_t(255)};
+      ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
+                  [fill](Color32* row, float, int x0, int x1) { std::fill(row + x0, row + x1, fill); });
+    } else if (blend == BlendMode::Add) {
+      ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
+                  [fc](Color32* row, float, int x0, int x1) { FillSpan<BlendMode::Add>(row, x0, x1, fc); });
+    } else {
+      ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
+                  [fc](Color32* row, float, int x0, int x1) { FillSpan<BlendMode::Blend>(row, x0, x1, fc); });
+    }
+    return;
+  }
+
+  // Plane gradients of each attribute: q(x, y) = q(a) + dqdx (x - a.x) + dqdy (y - a.y).
+  const float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+  const float inv = 1.0f / area;
+
+  // Soft edges fade only the alpha of one colour: interpolate that alone.
+  const bool sameRgb = a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                       a.color.r == c.color.r && a.color.g == c.color.g && a.color.b == c.color.b;
+  if (!tex && sameRgb && blend == BlendMode::Blend) {
+    const float aa = a.color.a, ab = b.color.a, ac = c.color.a;
+    const float dadx = ((ab - aa) * e2y - (ac - aa) * e1y) * inv, dady = ((ac - aa) * e1x - (ab - aa) * e2x) * inv;
+    const int32_t step = static_cast<int32_t>(dadx * 65536.0f);
+    const int r = a.color.r, g = a.color.g, bl = a.color.b;
+    ForEachSpan(t, top, mid, bottom, yBegin, yEnd, [&](Color32* row, float yc, int x0, int x1) {
+      int32_t q = static_cast<int32_t>((aa + dadx * (x0 + 0.5f - a.x) + dady * (yc - a.y)) * 65536.0f);
+      for (int x = x0; x < x1; ++x, q += step) Put<BlendMode::Blend>(row[x], r, g, bl, Clamp255(q >> 16));
+    });
+    return;
+  }
+
+  const float tw = tex ? static_cast<float>(tex->width) : 0.0f, th = tex ? static_cast<float>(tex->height) : 0.0f;
+  const float qa[6] = {float(a.color.r), float(a.color.g), float(a.color.b), float(a.color.a), a.u * tw, a.v * th};
+  const float qb[6] = {float(b.color.r), float(b.color.g), float(b.color.b), float(b.color.a), b.u * tw, b.v * th};
+  const float qc[6] = {float(c.color.r), float(c.color.g), float(c.color.b), float(c.color.a), c.u * tw, c.v * th};
+  float dqdx[6] = {}, dqdy[6] = {};
+  const int attributes = tex ? 6 : 4;
+  const int first = tex && flatColor ? 4 : 0;  // flat colours need no colour gradients
+  for (int k = first; k < attributes; ++k) {
+    dqdx[k] = ((qb[k] - qa[k]) * e2y - (qc[k] - qa[k]) * e1y) * inv;
+    dqdy[k] = ((qc[k] - qa[k]) * e1x - (qb[k] - qa[k]) * e2x) * inv;
+  }
+  SpanStart s{};
+  for (int k = 0; k < attributes; ++k) s.step[k] = static_cast<int32_t>(dqdx[k] * 65536.0f);
+  // Unscaled, unrotated nearest sampling keeps v fixed along a row: the fastest path.
+  const bool texelRows = tex && !tex->bilinear && std::fabs(dqdx[5]) < 1e-6f;
+  const SpanFn span = !texelRows ? ChooseSpan(tex, flatColor, blend)
+                                 : (flatColor ? TexelRowSpanFor<true>(blend) : TexelRowSpanFor<false>(blend));
+  ForEachSpan(t, top, mid, bottom, yBegin, yEnd, [&](Color32* row, float yc, int x0, int x1) {
+    const float px = x0 + 0.5f - a.x, py = yc - a.y;
+    for (int k = 0; k < attributes; ++k) s.q[k] = static_cast<int32_t>((qa[k] + dqdx[k] * px + dqdy[k] * py) * 65536.0f);
+    span(row, x0, x1, s, tex);
+  });
+}
+
+}  // namespace engine

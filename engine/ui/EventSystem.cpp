@@ -1,0 +1,59 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerDownTrigger.h"
+
+namespace engine {
+
+namespace {
+// The current event system; a handle, so a destroyed one reads as none (also after a reset).
+Ref<EventSystem>& Current() {
+  static Ref<EventSystem> current;
+  return current;
+}
+}  // namespace
+
+EventSystem* EventSystem::current() { return Current().get(); }
+
+void EventSystem::OnEnable() {
+  if (!Current()) Current() = this;
+}
+
+void EventSystem::OnDisable() {
+  if (Current() == this) Current() = nullptr;
+}
+
+void EventSystem::Update() {
+  Vector3 mouse = Input::mousePosition();
+  ProcessPointer({mouse.x, mouse.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+}
+
+PointerDownTrigger* EventSystem::FindPointerDownHandler(GameObject* hit) {
+  for (GameObject* g = hit; g; g = g->parent())
+    for (PointerDownTrigger* trigger : g->GetComponents<PointerDownTrigger>())
+      if (trigger->isActiveAndEnabled()) return trigger;
+  return nullptr;
+}
+
+void EventSystem::ProcessPointer(Vector2 position, bool pressedThisFrame, bool releasedThisFrame) {
+  pointer_.position = position;
+  std::vector<RaycastResult> hits = GraphicRaycaster::RaycastAll(position);
+  GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
+  pointerOver_ = top;
+  if (pressedThisFrame) {
+    pressed_ = top;
+    pressedGraphic_ = hits.empty() ? nullptr : hits.front().graphic;
+    pointer_.pressPosition = position;
+    pointer_.pointerPress = top;
+    if (PointerDownTrigger* trigger = FindPointerDownHandler(top)) trigger->OnPointerDown(pointer_);
+  }
+  if (releasedThisFrame) {
+    pressed_ = nullptr;
+    pressedGraphic_ = nullptr;
+    pointer_.pointerPress = nullptr;
+  }
+}
+
+}  // namespace engine

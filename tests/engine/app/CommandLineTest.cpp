@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+using engine::CommandLine;
+using engine::CommandLineResult;
+
+namespace {
+
+CommandLineResult Parse(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"wobble"};
+  argv.insert(argv.end(), args);
+  return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, NoArgumentsGiveDefaults) {
+  auto r = Parse({});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.level, 0);
+  EXPECT_EQ(r.options.frames, 0);
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_FALSE(r.options.autoplay);
+  EXPECT_TRUE(r.options.contentDir.empty());
+  EXPECT_EQ(CommandLine::DefaultContentDir(), WOBBLE_CONTENT_DIR);
+  EXPECT_TRUE(r.options.dataDir.empty());
+  EXPECT_TRUE(r.options.lang.empty());
+}
+
+TEST(CommandLine, EveryOptionIsStored) {
+  auto r = Parse({"--level", "12", "--autoplay", "--headless", "--frames", "300", "--screenshot", "out.png",
+                  "--data-dir", "/tmp/d", "--lang", "ru", "--demo", "render", "--content", "/c", "--version",
+                  "--help"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& o = r.options;
+  EXPECT_EQ(o.level, 12);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 300);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.lang, "ru");
+  EXPECT_EQ(o.demo, "render");
+  EXPECT_EQ(o.contentDir, "/c");
+  EXPECT_TRUE(o.showVersion);
+  EXPECT_TRUE(o.showHelp);
+}
+
+TEST(CommandLine, ValueAfterEqualsSign) {
+  auto r = Parse({"--frames=10", "--lang=en", "--screenshot=a=b.png"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.frames, 10);
+  EXPECT_EQ(r.options.lang, "en");
+  EXPECT_EQ(r.options.screenshot, "a=b.png");
+}
+
+TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* fragment;  // the error must mention this
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"stray"}, "stray"},
+      {{"--level"}, "--level"},
+      {{"--frames"}, "--frames"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--screenshot", "--headless"}, "--screenshot"},  // an option is not taken as the value
+      {{"--level", "abc"}, "abc"},
+      {{"--level", "3x"}, "3x"},
+      {{"--level", "0"}, "'0'"},
+      {{"--frames", "-5"}, "-5"},
+      {{"--frames", "1.5"}, "1.5"},
+      {{"--frames", "99999999999"}, "99999999999"},
+      {{"--lang", "de"}, "de"},
+      {{"--headless=yes"}, "--headless"},
+      {{"--headless", "--frames", "10", "--oops"}, "--oops"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"wobble"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    EXPECT_FALSE(r.ok()) << "accepted: " << line;
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << line << "-> " << r.error;
+  }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+  std::string usage = CommandLine::Usage();
+  for (const char* option : {"--level", "--autoplay", "--headless", "--frames", "--screenshot", "--data-dir",
+                             "--lang", "--demo", "--content", "--version", "--help"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace

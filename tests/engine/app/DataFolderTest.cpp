@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "TempDir.h"
+#include "engine/app/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using engine::DataFolder;
+
+namespace {
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    ASSERT_FALSE(dir.path().empty());
+  }
+  TempDir dir;
+};
+
+TEST_F(DataFolderTest, WritesAndReadsWholeFilesInAFolderItCreates) {
+  std::string folder = (dir / "a" / "b").string();
+  ASSERT_TRUE(DataFolder::Init(folder));
+  EXPECT_TRUE(DataFolder::persistent());
+  std::string text = "{\n  \"levelScores\": []\n}\n";
+  ASSERT_TRUE(DataFolder::WriteText("savedata.json", text));
+  ASSERT_TRUE(DataFolder::WriteText("savedata.json", text + "x"));  // replaces
+  std::string back;
+  ASSERT_TRUE(DataFolder::ReadText("savedata.json", back));
+  EXPECT_EQ(back, text + "x");
+  EXPECT_EQ(DataFolder::PathOf("savedata.json"), folder + "/savedata.json");
+  struct stat st {};
+  ASSERT_EQ(::stat((folder + "/savedata.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "per-user data is private";
+}
+
+TEST_F(DataFolderTest, MissingFileIsAQuietFalse) {
+  ASSERT_TRUE(DataFolder::Init(dir.str()));
+  engine::LogCapture log;
+  std::string out = "unchanged";
+  EXPECT_FALSE(DataFolder::ReadText("savedata.json", out));
+  EXPECT_EQ(out, "unchanged");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
+  ASSERT_TRUE(DataFolder::Init((dir / "data").string()));
+  dir.Write("x", "outside");
+  for (const char* name : {"../x", "..", "a/b", "/etc/passwd", "a\\b", "", "x..y"}) {
+    engine::LogCapture log;
+    std::string out;
+    EXPECT_FALSE(DataFolder::ReadText(name, out)) << name;
+    EXPECT_FALSE(DataFolder::WriteText(name, "text")) << name;
+    EXPECT_TRUE(log.Contains("refused file name")) << name;
+  }
+  EXPECT_EQ(dir.Read("x"), "outside");
+  EXPECT_TRUE(DataFolder::IsValidName("savedata.json"));
+  EXPECT_TRUE(DataFolder::IsValidName(".hidden"));
+}
+
+TEST_F(DataFolderTest, FolderThatCannotBeCreatedFallsBackToMemory) {
+  dir.Write("file", "a plain file stands where the folder should be");
+  engine::LogCapture log;
+  EXPECT_FALSE(DataFolder::Init((dir / "file" / "data").string()));
+  EXPECT_EQ(log.Count("cannot be created"), 1);
+  EXPECT_FALSE(DataFolder::persistent());
+  ASSERT_TRUE(DataFolder::WriteText("savedata.json", "kept in memory"));
+  std::string out;
+  ASSERT_TRUE(DataFolder::ReadText("savedata.json", out));
+  EXPECT_EQ(out, "kept in memory");
+  EXPECT_EQ(dir.Count(), 1);
+  engine::Engine::Reset();
+  EXPECT_FALSE(DataFolder::ReadText("savedata.json", out)) << "Reset forgets the in-memory files";
+}
+
+// A failed write reports and leaves the old file whole. The failure is made real with a file
+// size limit (it binds root too): the new text cannot be written past it.
+TEST_F(DataFolderTest, FailedWriteKeepsTheOldFile) {
+  ASSERT_TRUE(DataFolder::Init(dir.str()));
+  ASSERT_TRUE(DataFolder::WriteText("savedata.json", "old"));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  engine::LogCapture log;
+  bool written = DataFolder::WriteText("savedata.json", std::string(4096, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log.Contains("cannot write"));
+  EXPECT_EQ(dir.Read("savedata.json"), "old");
+  EXPECT_EQ(dir.Count(), 1) << "the temporary file is removed";
+}
+
+TEST_F(DataFolderTest, KeepAsideNumbersRatherThanReplaces) {
+  ASSERT_TRUE(DataFolder::Init(dir.str()));
+  for (const char* text : {"first", "second", "third"}) {
+    ASSERT_TRUE(DataFolder::WriteText("settings.json", text));
+    EXPECT_FALSE(DataFolder::KeepAside("settings.json", ".bad").empty());
+  }
+  EXPECT_EQ(dir.Read("settings.json.bad"), "first");
+  EXPECT_EQ(dir.Read("settings.json.bad.1"), "second");
+  EXPECT_EQ(dir.Read("settings.json.bad.2"), "third");
+  EXPECT_FALSE(dir.Has("settings.json"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The two devices must draw the same picture: the engine's rasteriser (headless) against SDL's
+// own renderer through SDL_RenderGeometry (what draws with a window), here SDL's software
+// renderer on the dummy video driver. Edges may round differently; the image may not.
+
+#include <SDL.h>
+
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/SoftwareRenderDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Color32;
+
+class BackendTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void BuildScene() {
+    auto sky = std::make_shared<engine::Material>("Background", "Sky");
+    sky->SetColor("_Color1", Color(0.95f, 0.75f, 0.5f));
+    sky->SetColor("_Color2", Color(0.4f, 0.3f, 0.6f));
+    sky->SetFloat("_NoiseAlpha", 0);  // SDL's software sampler maps texels differently (see below)
+    MeshObject("Backdrop", Quad(9, 5), sky, {0, 0, 5});
+    auto* soft = Circle("Soft", {-4, 1, 0}, 1.5f, Color(0.2f, 0.8f, 0.4f, 0.8f));
+    soft->softEdge = 0.3f;
+    auto* ring = Circle("Ring", {0, 0, 0}, 2, Color(1, 1, 1, 0.6f));
+    ring->shape = engine::ShapeKind::Ring;
+    ring->innerRadius = 1.2f;
+    // Quadrants of four colours. SDL's software renderer never filters, stretches texture
+    // coordinates over w - 1 texels and samples textures below 4 x 4 wrongly when rotated, so the
+    // texture is sampled nearest, is not tiny, and its inner edges may differ by a texel.
+    auto texture = std::make_shared<engine::Texture>(16, 16, "Checks");
+    texture->filterMode = engine::FilterMode::Point;
+    const Color32 quadrant[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) texture->SetPixel(x, y, quadrant[(y / 8) * 2 + x / 8]);
+    auto* sprite = engine::GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 8.0f);
+    sprite->transform()->SetPosition({4, -1, 0});
+    sprite->transform()->SetLocalScale({1.5f, 1.5f, 1});
+    sprite->transform()->SetLocalEulerAngles({0, 0, 30});
+  }
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(BackendTest, SoftwareRasteriserMatchesSdlGeometry) {
+  BuildScene();
+  auto sdl = engine::SdlRenderDevice::Create(window, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  auto sdlRenderer = engine::Renderer::Create(std::move(sdl));
+  const Frame ours = Render();
+  sdlRenderer->RenderFrame();
+  Frame theirs;
+  ASSERT_TRUE(sdlRenderer->ReadPixels(theirs.pixels, theirs.width, theirs.height));
+  ASSERT_EQ(theirs.width, ours.width);
+  ASSERT_EQ(theirs.height, ours.height);
+
+  long total = 0;
+  int far = 0;
+  for (size_t i = 0; i < ours.pixels.size(); ++i) {
+    const Color32 a = ours.pixels[i], b = theirs.pixels[i];
+    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    total += d;
+    if (d > 24) ++far;
+  }
+  const double mean = static_cast<double>(total) / ours.pixels.size();
+  if (std::getenv("WOBBLE_DUMP")) {
+    engine::Texture a(ours.width, ours.height), b(ours.width, ours.height);
+    a.SetPixels(ours.pixels);
+    b.SetPixels(theirs.pixels);
+    a.SavePng("/tmp/ours.png");
+    b.SavePng("/tmp/theirs.png");
+  }
+  EXPECT_LT(mean, 1.5);
+  EXPECT_LT(far, static_cast<int>(ours.pixels.size() / 100));  // edge pixels only
+}
+
+}  // namespace
+}  // namespace rendertest

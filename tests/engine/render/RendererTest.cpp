@@ -1,0 +1,213 @@
+// The renderer end to end on the headless device: what is drawn where, in which order, what is
+// left out, how bad content is reported, and the passes after the world (render textures,
+// full-screen effects, overlays).
+
+#include "engine/render/PostEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/AllocationCounter.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+using engine::LogCapture;
+using engine::Material;
+using engine::Vector3;
+
+const Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+using RendererTest = RenderTest;
+
+TEST_F(RendererTest, DrawsAShapeWhereTheCameraSeesIt) {
+  Circle("Dot", {2, 1, 0}, 1.0f, Color::red());
+  Frame f = Render();
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {2, 1, 0}), kRed));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {2.7f, 1, 0}), kRed));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {3.3f, 1, 0}), kBackground));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {-2, -1, 0}), kBackground));
+  EXPECT_EQ(renderer->stats().renderers, 1);
+
+  // Moving the camera moves the picture.
+  cameraObject->transform()->SetPosition({2, 1, -10});
+  f = Render();
+  EXPECT_TRUE(ColorNear(f.At(kWidth / 2, kHeight / 2), kRed));
+}
+
+TEST_F(RendererTest, OrderIsSortingOrderThenDepthThenHierarchy) {
+  struct Case {
+    const char* name;
+    int orderA, orderB;
+    float zA, zB;
+    bool aFirstInHierarchy;
+    Color32 top;
+  };
+  const Case cases[] = {
+      {"later sibling on top", 0, 0, 0, 0, true, kBlue},
+      {"earlier sibling under", 0, 0, 0, 0, false, kRed},
+      {"nearer on top", 0, 0, -1, 0, true, kRed},
+      {"farther under whatever the hierarchy", 0, 0, 1, 0, false, kBlue},
+      {"higher order on top of nearer", 1, 0, 5, -5, true, kRed},
+      {"lower order under", -1, 0, -5, 5, false, kBlue},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    auto* first = Box("First", {}, {2, 2}, Color::red());
+    auto* second = Box("Second", {}, {2, 2}, Color::blue());
+    auto* a = c.aFirstInHierarchy ? first : second;
+    auto* b = c.aFirstInHierarchy ? second : first;
+    a->color = Color::red();
+    b->color = Color::blue();
+    a->sortingOrder = c.orderA;
+    b->sortingOrder = c.orderB;
+    a->transform()->SetPosition({0, 0, c.zA});
+    b->transform()->SetPosition({0, 0, c.zB});
+    const Frame f = Render();
+    EXPECT_TRUE(ColorNear(f.At(kWidth / 2, kHeight / 2), c.top)) << c.name;
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(RendererTest, LeavesOutWhatIsNotShown) {
+  auto* inactive = Circle("Inactive", {-6, 0, 0}, 0.8f, Color::red());
+  inactive->gameObject()->SetActive(false);
+  auto* disabled = Circle("Disabled", {-3, 0, 0}, 0.8f, Color::red());
+  disabled->SetEnabled(false);
+  auto* masked = Circle("Masked", {0, 0, 0}, 0.8f, Color::red());
+  masked->gameObject()->layer = 4;
+  camera->cullingMask = ~(1 << 4);
+  auto* parent = GameObject::Create("Hidden parent");
+  parent->transform()->SetPosition({3, 0, 0});
+  Circle("Child", {3, 0, 0}, 0.8f, Color::red(), parent->transform());
+  parent->SetActive(false);
+  Circle("Far away", {500, 0, 0}, 0.8f, Color::red());
+  // Templates are dormant: they never draw.
+  engine::Scene* templates = engine::Engine::Get().scenes().templates();
+  auto* prefab = Circle("Prefab", {6, 0, 0}, 0.8f, Color::red());
+  engine::Engine::Get().scenes().MoveGameObjectToScene(prefab->gameObject(), templates);
+
+  const Frame f = Render();
+  for (float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f})
+    EXPECT_TRUE(ColorNear(PixelAtWorld(f, {x, 0, 0}), kBackground)) << "x = " << x;
+  EXPECT_EQ(renderer->stats().renderers, 0);
+}
+
+TEST_F(RendererTest, BadContentIsReportedOnceAndTheFrameGoesOn) {
+  auto broken = Quad(1, 1);
+  broken->name = "BrokenQuad";
+  broken->SetTriangles({0, 1, 2, 0, 2, 7});
+  MeshObject("Broken", broken, nullptr, {-4, 0, 0});
+  auto unknown = std::make_shared<Material>("NoSuchShader", "Odd");
+  unknown->SetColor(Color::blue());
+  MeshObject("Unknown shader", Quad(1, 1), unknown, {0, 0, 0});
+  Circle("Fine", {4, 0, 0}, 1, Color::red());
+
+  LogCapture log;
+  Frame f;
+  for (int i = 0; i < 3; ++i) f = Render();
+  EXPECT_EQ(log.Count("BrokenQuad"), 1);
+  EXPECT_EQ(log.Count("triangle index 7"), 1);
+  EXPECT_EQ(log.Count("NoSuchShader"), 1);
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {-4, 0, 0}), kBackground));  // skipped
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 0, 0}), kBlue));         // drawn with Default
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {4, 0, 0}), kRed));
+}
+
+TEST_F(RendererTest, SpritesDrawTheirRegionTintedAndFlipped) {
+  auto texture = std::make_shared<engine::Texture>(4, 2, "Atlas");
+  texture->filterMode = engine::FilterMode::Point;
+  // Left half red, right half blue; the sprite uses the top-left 2 x 2 region... and the next.
+  texture->SetPixels({kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue});
+  auto sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 4, 2), {0.5f, 0.5f}, 1.0f);  // 4 x 2 units
+  auto* go = GameObject::Create("Sprite");
+  auto* r = go->AddComponent<engine::SpriteRenderer>();
+  r->sprite = sprite;
+  Frame f = Render();
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {-1, 0, 0}), kRed));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {1, 0, 0}), kBlue));
+  r->flipX = true;
+  r->color = Color(0.5f, 0.5f, 0.5f, 1);
+  f = Render();
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {-1, 0, 0}), Color32{0, 0, 128, 255}));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {1, 0, 0}), Color32{128, 0, 0, 255}));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 1.5f, 0}), kBackground));
+}
+
+// Turns the image it is given into its red channel only.
+class RedOnly : public engine::PostEffect {
+ public:
+  void OnRenderImage(const engine::Texture& source, const engine::PostEffectTarget& destination) override {
+    if (!material) material = std::make_shared<Material>("Default", "RedOnly");
+    material->SetColor(Color(1, 0, 0, 1));
+    ++calls;
+    destination.Blit(source, material.get());
+  }
+  int calls = 0;
+};
+
+TEST_F(RendererTest, PassesAfterTheWorldRunInOrder) {
+  // A second camera draws a white disc into a texture first.
+  auto target = std::make_shared<engine::RenderTexture>(64, 64, "View");
+  auto* side = GameObject::Create("Side camera");
+  side->transform()->SetPosition({100, 0, -10});
+  auto* sideCamera = side->AddComponent<engine::Camera>();
+  sideCamera->targetTexture = target;
+  sideCamera->backgroundColor = Color::black();
+  Circle("Seen from the side", {100, 0, 0}, 2, Color::white());
+
+  Box("Magenta", {0, 0, 0}, {4, 4}, Color(1, 0, 1, 1));
+  auto* effect = cameraObject->AddComponent<RedOnly>();
+  std::vector<int> overlayOrder;
+  renderer->AddOverlay([&](engine::DrawList& list, int w, int h) {
+    overlayOrder.push_back(1);
+    list.AddQuad(engine::Rect(0, 0, 10, 10), Color32{0, 255, 0, 255});
+  });
+  const int second = renderer->AddOverlay([&](engine::DrawList&, int w, int h) {
+    overlayOrder.push_back(2);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+  });
+
+  const Frame f = Render();
+  EXPECT_EQ(effect->calls, 1);
+  EXPECT_TRUE(ColorNear(f.At(kWidth / 2, kHeight / 2), kRed));        // magenta through the pass
+  EXPECT_TRUE(ColorNear(f.At(5, 5), Color32{0, 255, 0, 255}));        // the overlay is after it
+  EXPECT_EQ(overlayOrder, (std::vector<int>{1, 2}));
+
+  auto seen = renderer->ReadPixels(*target);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(ColorNear(seen->GetPixel(32, 32), Color32{255, 255, 255, 255}));
+  EXPECT_TRUE(ColorNear(seen->GetPixel(1, 1), Color32{0, 0, 0, 255}));
+
+  renderer->RemoveOverlay(second);
+  effect->SetEnabled(false);
+  overlayOrder.clear();
+  const Frame g = Render();
+  EXPECT_EQ(overlayOrder, std::vector<int>{1});
+  EXPECT_TRUE(ColorNear(g.At(kWidth / 2, kHeight / 2), Color32{255, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, ASteadyFrameDoesNotAllocate) {
+  for (int i = 0; i < 200; ++i) {
+    auto* s = Circle("Shape", {-8.0f + (i % 20) * 0.8f, -4.0f + (i / 20) * 0.8f, 0}, 0.3f, Color::green());
+    s->softEdge = 0.05f;
+  }
+  auto background = std::make_shared<Material>("Background", "Sky");
+  MeshObject("Backdrop", Quad(9, 5), background, {0, 0, 5});
+  renderer->AddOverlay([](engine::DrawList& list, int, int) { list.AddQuad(engine::Rect(0, 0, 8, 8), Color32{}); });
+  Render();
+  Render();
+  const long before = AllocationCount();
+  renderer->RenderFrame();
+  // The scene list hands out its roots as a new vector: one allocation per loaded scene.
+  EXPECT_LE(AllocationCount() - before, 1);
+}
+
+}  // namespace
+}  // namespace rendertest

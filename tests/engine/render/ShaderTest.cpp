@@ -1,0 +1,157 @@
+// The built-in shaders as a player sees them: pixels of the backdrop, the fader's sweep and the
+// glow's fall-off, drawn by the headless renderer from the parameters the game sets.
+
+#include "engine/render/BackgroundShader.h"
+#include "engine/render/FaderShader.h"
+#include "engine/render/GlowShader.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::Material;
+using engine::Vector2;
+
+using ShaderTest = RenderTest;
+
+int Luma(Color32 c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
+
+TEST_F(ShaderTest, BackgroundIsTheSchemeGradientWithVignetteAndGrain) {
+  auto sky = std::make_shared<Material>("Background", "Sky");
+  sky->SetColor("_Color1", Color(0.9f, 0.6f, 0.3f));  // top
+  sky->SetColor("_Color2", Color(0.2f, 0.3f, 0.8f));  // bottom
+  sky->SetFloat("_NoiseAlpha", 0);
+  const float halfWidth = 5.0f * kWidth / kHeight;
+  MeshObject("Backdrop", Quad(halfWidth, 5), sky, {0, 0, 5});
+  Frame f = Render();
+  const float aspect = static_cast<float>(kWidth) / kHeight;
+  auto expected = [&](Vector2 uv) { return Color32::From(engine::BackgroundShader::Evaluate(*sky, uv, aspect)); };
+  // Pixel centres map to uv; the grid interpolates, so allow a few levels.
+  EXPECT_TRUE(ColorNear(f.At(kWidth / 2, 2), expected({0.5f, 1 - 2.5f / kHeight}), 4));
+  EXPECT_TRUE(ColorNear(f.At(kWidth / 2, kHeight - 3), expected({0.5f, 2.5f / kHeight}), 4));
+  EXPECT_TRUE(ColorNear(f.At(kWidth / 2, kHeight / 2), expected({0.5f, 0.5f}), 4));
+  // Top is the warm colour, bottom the cool one; the corners sink into the vignette.
+  EXPECT_GT(f.At(kWidth / 2, 2).r, f.At(kWidth / 2, kHeight - 3).r);
+  EXPECT_GT(f.At(kWidth / 2, kHeight - 3).b, f.At(kWidth / 2, 2).b);
+  EXPECT_LT(Luma(f.At(1, 1)), Luma(f.At(kWidth / 2, 1)) - 20);
+  // The vignette colour is what the corners sink into.
+  sky->SetColor("_VignetteColor", Color(1, 0, 0, 1));
+  f = Render();
+  EXPECT_GT(f.At(1, 1).r, f.At(kWidth / 2, kHeight / 2).r);
+
+  // Grain varies neighbouring pixels and leaves the mean where it was.
+  sky->SetColor("_VignetteColor", Color::black());
+  // Along a row: the mean brightness, and how much neighbouring pixels differ.
+  auto rowStats = [](const Frame& frame, double& mean, double& roughness) {
+    double sum = 0, steps = 0;
+    for (int x = 130; x < 190; ++x) {
+      const int l = Luma(frame.At(x, kHeight / 2));
+      sum += l;
+      steps += std::abs(l - Luma(frame.At(x + 1, kHeight / 2)));
+    }
+    mean = sum / 60;
+    roughness = steps / 60;
+  };
+  double plainMean, grainMean, plainRoughness, grainRoughness;
+  rowStats(Render(), plainMean, plainRoughness);
+  sky->SetFloat("_NoiseAlpha", 1);
+  rowStats(Render(), grainMean, grainRoughness);
+  EXPECT_LT(plainRoughness, 0.5);
+  EXPECT_GT(grainRoughness, 2.0);
+  EXPECT_NEAR(grainMean, plainMean, 2.5);
+}
+
+TEST_F(ShaderTest, FaderSweepsInFromOneSideAndOutAtTheOther) {
+  auto fader = std::make_shared<Material>("Fader", "Fader");
+  fader->SetColor(Color::black());
+  // The UI draws the fader as a full-screen rectangle in pixels.
+  renderer->AddOverlay([&](engine::DrawList& list, int w, int h) {
+    const engine::Vector3 corners[4] = {{0, 0, 0}, {float(w), 0, 0}, {float(w), float(h), 0}, {0, float(h), 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    engine::ShaderInput in;
+    in.material = fader.get();
+    in.positions = corners;
+    in.vertexCount = 4;
+    in.indices = indices;
+    in.indexCount = 6;
+    in.targetWidth = w;
+    in.targetHeight = h;
+    renderer->shaders().Draw(in, list);
+  });
+  struct Case {
+    float slide, slider;
+    bool left, middle, right;  // covered at a quarter, half and three quarters across
+  };
+  const Case cases[] = {{0, 0, false, false, false},   {0.35f, 0, true, false, false}, {1, 0, true, true, true},
+                        {1.65f, 0, false, false, true}, {2, 0, false, false, false},  {0.35f, 1, false, false, true},
+                        {1.65f, 1, true, false, false}};
+  const Color32 black{0, 0, 0, 255};
+  for (const Case& c : cases) {
+    fader->SetFloat("_Slide", c.slide);
+    fader->SetFloat("_Slider", c.slider);
+    const Frame f = Render();
+    const int y = kHeight / 2;
+    const bool covered[3] = {Near(f.At(kWidth / 4, y), black, 2), Near(f.At(kWidth / 2, y), black, 2),
+                             Near(f.At(kWidth * 3 / 4, y), black, 2)};
+    EXPECT_EQ(covered[0], c.left) << "slide " << c.slide << " slider " << c.slider;
+    EXPECT_EQ(covered[1], c.middle) << "slide " << c.slide << " slider " << c.slider;
+    EXPECT_EQ(covered[2], c.right) << "slide " << c.slide << " slider " << c.slider;
+    // What is not covered shows the world unchanged.
+    if (!c.left) {
+      EXPECT_TRUE(ColorNear(f.At(kWidth / 4, y), kBackground, 2));
+    }
+  }
+  // Half-way into the cover, the slanted soft edge is between the two.
+  EXPECT_GT(engine::FaderShader::Coverage(0.5f, 0.5f, 0.0f, false), engine::FaderShader::Coverage(0.5f, 0.5f, 1.0f, false));
+}
+
+TEST_F(ShaderTest, GlowFadesFromItsRadiusToTheRim) {
+  // A disc whose texture coordinates run from 0 at the centre to 1 at the rim, like the skin.
+  auto disc = std::make_shared<engine::Mesh>("GlowDisc");
+  std::vector<engine::Vector3> vertices{{0, 0, 0}};
+  std::vector<Vector2> uv{{0, 0}};
+  std::vector<int> triangles;
+  const int sides = 32;
+  for (int i = 0; i < sides; ++i) {
+    const float a = 6.2831853f * i / sides;
+    vertices.emplace_back(std::cos(a) * 4, std::sin(a) * 4, 0);
+    uv.emplace_back(std::cos(a), std::sin(a));
+    triangles.insert(triangles.end(), {0, 1 + i, 1 + (i + 1) % sides});
+  }
+  disc->SetVertices(vertices);
+  disc->SetUV(uv);
+  disc->SetTriangles(triangles);
+  disc->SetUV2(std::vector<Vector2>(vertices.size(), Vector2(0.25f, 2)));  // as GlowMesh writes it
+  disc->SetColor(Color(1, 1, 0, 1));
+  auto glow = std::make_shared<Material>("Glow", "Glow");
+  MeshObject("Glow", disc, glow);
+  const Frame f = Render();
+  auto yellow = [&](float worldX) { return PixelAtWorld(f, {worldX, 0, 0}).g; };
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 0, 0}), Color32{255, 255, 0, 255}));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0.9f, 0, 0}), Color32{255, 255, 0, 255}));  // inside the radius
+  EXPECT_GT(yellow(1.5f), yellow(2.5f) + 20);
+  EXPECT_GT(yellow(2.5f), yellow(3.5f) + 10);
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {3.9f, 0, 0}), kBackground, 6));
+  EXPECT_NEAR(engine::GlowShader::Falloff(0.625f, 0.25f, 2), 0.25f, 1e-5f);
+}
+
+TEST_F(ShaderTest, TexturedDrawsTheMaterialsMainTexture) {
+  auto texture = std::make_shared<engine::Texture>(2, 2, "Checks");
+  texture->filterMode = engine::FilterMode::Point;
+  // Top row red, bottom row blue (rows from the top); v = 1 is the image's top.
+  texture->SetPixels({{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}});
+  auto material = std::make_shared<Material>("Textured", "Checks");
+  material->SetTexture("_MainTex", texture);
+  material->SetColor(Color(1, 1, 1, 0.5f));
+  MeshObject("Tile", Quad(2, 2), material);
+  const Frame f = Render();
+  // Half-transparent over the background.
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 1, 0}), Color32{138, 15, 20, 255}, 3));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, -1, 0}), Color32{10, 15, 148, 255}, 3));
+}
+
+}  // namespace
+}  // namespace rendertest
