@@ -5,7 +5,9 @@
 // Box2D world holding copies of exactly the same bodies, shapes and joints.
 //
 // The last line, "physics layer / raw Box2D: R", gives R = the median time of the layer's
-// repetitions over the median of raw Box2D's (goal: R <= 1.15).
+// repetitions over the median of raw Box2D's (goal: R <= 1.15). The line before it gives the
+// same with a (doing nothing) contact listener on every body, so that every touching pair's
+// callbacks are built and delivered: the layer's cost when the game listens everywhere.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -24,6 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -38,6 +41,20 @@ using namespace engine;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSteps = 300;
 constexpr int kNodes = 10;
+
+// The layer's springs have no lower limit (Box2D floors it at its slop); copies get the same.
+struct LowerLimit : b2DistanceJoint {
+  static void Copy(const b2DistanceJoint* from, b2DistanceJoint* to) {
+    to->*(&LowerLimit::m_minLength) = from->*(&LowerLimit::m_minLength);
+  }
+};
+
+/// Hears every contact callback and does nothing with it.
+class Listener final : public Component {
+ public:
+  void OnCollisionStay2D(const Collision2D& c) override { benchmark::DoNotOptimize(c.contactCount()); }
+  void OnTriggerStay2D(Collider2D* other) override { benchmark::DoNotOptimize(other); }
+};
 
 GameObject* Spawn(const std::string& name, Vector2 at) {
   GameObject* go = GameObject::Create(name);
@@ -88,7 +105,7 @@ void BuildBall(Vector2 at) {
 }
 
 /// The layer's scene: returns its world, every shape and joint built.
-PhysicsWorld2D* BuildScene() {
+PhysicsWorld2D* BuildScene(bool listeners = false) {
   Engine::Reset();
   Log::SetQuiet(true);
   Scene* scene = Engine::Get().scenes().CreateScene("Bench");
@@ -111,14 +128,18 @@ PhysicsWorld2D* BuildScene() {
     box->AddComponent<Rigidbody2D>();
     box->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
   }
+  if (listeners)
+    for (GameObject* root : scene->GetRootGameObjects())
+      for (Rigidbody2D* rb : root->GetComponentsInChildren<Rigidbody2D>()) rb->gameObject()->AddComponent<Listener>();
   PhysicsWorld2D* world = PhysicsWorld2D::Of(scene);
   world->Flush();
   return world;
 }
 
-/// A plain Box2D world with copies of `from`'s bodies, shapes and joints, made in the same
-/// order; the ball's nodes skip each other through a collision group instead of the layer's
-/// filter.
+/// A plain Box2D world with copies of `from`'s bodies, shapes and joints, made in the same order
+/// (bodies, then the shapes the way the layer built them: static colliders first), so both
+/// worlds run the very same simulation. The ball's nodes skip each other through a collision
+/// group instead of the layer's filter.
 std::unique_ptr<b2World> CopyWorld(b2World& from) {
   auto to = std::make_unique<b2World>(from.GetGravity());
   std::vector<b2Body*> sources;
@@ -138,7 +159,9 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
     def.allowSleep = src->IsSleepingAllowed();
     def.bullet = src->IsBullet();
     def.fixedRotation = src->IsFixedRotation();
-    b2Body* copy = to->CreateBody(&def);
+    copies.emplace_back(src, to->CreateBody(&def));
+  }
+  auto copyShapes = [](b2Body* src, b2Body* copy) {
     std::vector<b2Fixture*> fixtures;
     for (b2Fixture* f = src->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
     std::reverse(fixtures.begin(), fixtures.end());
@@ -156,8 +179,10 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
     b2MassData md;
     src->GetMassData(&md);
     copy->SetMassData(&md);
-    copies.emplace_back(src, copy);
-  }
+  };
+  for (bool statics : {true, false})
+    for (auto& [src, copy] : copies)
+      if ((src->GetType() == b2_staticBody) == statics) copyShapes(src, copy);
   auto copyOf = [&](b2Body* src) {
     for (auto& [s, c] : copies)
       if (s == src) return c;
@@ -180,7 +205,7 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
     def.stiffness = d->GetStiffness();
     def.damping = d->GetDamping();
     def.collideConnected = d->GetCollideConnected();
-    to->CreateJoint(&def);
+    LowerLimit::Copy(d, static_cast<b2DistanceJoint*>(to->CreateJoint(&def)));
   }
   return to;
 }
@@ -188,7 +213,7 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
 void BM_PhysicsLayer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    PhysicsWorld2D* world = BuildScene();
+    PhysicsWorld2D* world = BuildScene(state.range(0) != 0);
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) world->Step(kDt);
     benchmark::ClobberMemory();
@@ -214,7 +239,13 @@ void BM_RawBox2D(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_PhysicsLayer)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
+BENCHMARK(BM_PhysicsLayer)
+    ->ArgName("listeners")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(9);
 BENCHMARK(BM_RawBox2D)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
 
 /// Prints as usual and keeps each repetition's time per iteration of the two benchmarks.
@@ -225,11 +256,12 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string name = run.benchmark_name();
-      if (name.rfind("BM_PhysicsLayer", 0) == 0) layer.push_back(run.GetAdjustedRealTime());
+      if (name.rfind("BM_PhysicsLayer/listeners:0", 0) == 0) layer.push_back(run.GetAdjustedRealTime());
+      else if (name.rfind("BM_PhysicsLayer/listeners:1", 0) == 0) listening.push_back(run.GetAdjustedRealTime());
       else if (name.rfind("BM_RawBox2D", 0) == 0) raw.push_back(run.GetAdjustedRealTime());
     }
   }
-  std::vector<double> layer, raw;
+  std::vector<double> layer, listening, raw;
 };
 
 double Median(std::vector<double> v) {
@@ -241,6 +273,12 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Interleave the repetitions of the three benchmarks, so a busy machine slows them alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
@@ -250,6 +288,9 @@ int main(int argc, char** argv) {
     std::printf("physics layer / raw Box2D: n/a (run both benchmarks)\n");
     return 0;
   }
+  if (!reporter.listening.empty())
+    std::printf("physics layer, a listener on every body / raw Box2D: %.3f\n",
+                Median(reporter.listening) / Median(reporter.raw));
   std::printf("physics layer / raw Box2D: %.3f\n", Median(reporter.layer) / Median(reporter.raw));
   return 0;
 }

@@ -35,8 +35,9 @@ bool BoxCollider2D::BuildShapes(const Affine2D& toBody) {
     return false;
   }
   const Vector2 h = size_ * 0.5f, o = offset();
-  const Vector2 corners[4] = {toBody.MultiplyPoint(o + Vector2(-h.x, -h.y)), toBody.MultiplyPoint(o + Vector2(h.x, -h.y)),
-                              toBody.MultiplyPoint(o + Vector2(h.x, h.y)), toBody.MultiplyPoint(o + Vector2(-h.x, h.y))};
+  const Vector2 corners[4] = {toBody.MultiplyPoint(o + Vector2(-h.x, -h.y)),
+                              toBody.MultiplyPoint(o + Vector2(h.x, -h.y)), toBody.MultiplyPoint(o + Vector2(h.x, h.y)),
+                              toBody.MultiplyPoint(o + Vector2(-h.x, h.y))};
   if (!AddPolygon(corners, 4, b2_polygonRadius + edgeRadius_ * MaxScale(toBody))) {
     ReportError("size is too small once scaled for Box2D to hold");
     return false;

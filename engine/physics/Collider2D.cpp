@@ -113,8 +113,9 @@ void Collider2D::ApplyMaterial() {
 
 Rigidbody2D* Collider2D::FindBody() const {
   for (GameObject* g = gameObject(); g; g = g->parent())
-    for (Rigidbody2D* rb : g->GetComponents<Rigidbody2D>())
-      if (rb->world_ && rb->world_ == world_ && rb->isActiveAndEnabled()) return rb;
+    if (Rigidbody2D* rb = g->GetComponent<Rigidbody2D>();
+        rb && rb->world_ && rb->world_ == world_ && rb->isActiveAndEnabled())
+      return rb;
   return nullptr;
 }
 

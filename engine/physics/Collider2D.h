@@ -110,13 +110,13 @@ class Collider2D : public Component {
   PhysicsWorld2D* world_ = nullptr;
   int registryIndex_ = -1;
   bool dirty_ = false;
-  Rigidbody2D* body_ = nullptr;    // attached body while shapes exist, else null
-  b2Body* b2body_ = nullptr;       // the Box2D body holding the shapes
-  b2Body* ownStatic_ = nullptr;    // our own static body when there is no Rigidbody2D
+  Rigidbody2D* body_ = nullptr;  // attached body while shapes exist, else null
+  b2Body* b2body_ = nullptr;     // the Box2D body holding the shapes
+  b2Body* ownStatic_ = nullptr;  // our own static body when there is no Rigidbody2D
   std::vector<b2Fixture*> fixtures_;
-  Affine2D toBody_;                // collider local -> Box2D body frame, as built
-  uint64_t syncedVersion_ = 0;     // transform version the shapes were placed for
-  int layer_ = 0;                  // object layer the contacts were filtered with
+  Affine2D toBody_;             // collider local -> Box2D body frame, as built
+  uint64_t syncedVersion_ = 0;  // transform version the shapes were placed for
+  int layer_ = 0;               // object layer the contacts were filtered with
   std::vector<Ref<Collider2D>> ignored_;
 };
 

@@ -29,8 +29,8 @@ struct ContactPoint2D {
   float tangentImpulse = 0;
   /// Velocity of the other body's point relative to this body's point, units/s.
   Vector2 relativeVelocity;
-  Ref<Collider2D> collider;       // the other collider
-  Ref<Collider2D> otherCollider;  // this object's collider
+  Ref<Collider2D> collider;         // the other collider
+  Ref<Collider2D> otherCollider;    // this object's collider
   Ref<Rigidbody2D> rigidbody;       // the other collider's body, null when static
   Ref<Rigidbody2D> otherRigidbody;  // this collider's body, null when static
 };

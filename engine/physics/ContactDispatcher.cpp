@@ -24,26 +24,21 @@ ContactDispatcher::PairKey ContactDispatcher::KeyOf(const Collider2D* a, const C
   return ia < ib ? PairKey{ia, ib} : PairKey{ib, ia};
 }
 
-ContactDispatcher::BodyMotion ContactDispatcher::MotionOf(const b2Body* body) {
-  if (!body) return {};
-  return {body->GetLinearVelocity(), body->GetWorldCenter(), body->GetAngularVelocity()};
+ContactDispatcher::Motion ContactDispatcher::MotionOf(const Collider2D* c, bool beforeStep) {
+  const Rigidbody2D* rb = c->body_;
+  if (!rb || !rb->b2body_) return {};  // static: never moves
+  Motion m;
+  m.center = rb->b2body_->GetWorldCenter();
+  m.v = beforeStep ? ToB2(rb->preStepVelocity_) : rb->b2body_->GetLinearVelocity();
+  m.w = beforeStep ? rb->preStepAngular_ : rb->b2body_->GetAngularVelocity();
+  return m;
 }
 
-void ContactDispatcher::BeginContact(b2Contact* contact) {
-  Collider2D* a = ColliderOf(contact->GetFixtureA());
-  Collider2D* b = ColliderOf(contact->GetFixtureB());
-  if (!a || !b) return;
-  approaches_.push_back({a, b, MotionOf(contact->GetFixtureA()->GetBody()), MotionOf(contact->GetFixtureB()->GetBody())});
-}
-
-const ContactDispatcher::Approach* ContactDispatcher::FindApproach(const Collider2D* a, const Collider2D* b) const {
-  for (const Approach& ap : approaches_)
-    if ((ap.a == a && ap.b == b) || (ap.a == b && ap.b == a)) return &ap;
-  return nullptr;
-}
+bool ContactDispatcher::Listens(const Collider2D* c) const { return world_.HasListeners(c->gameObject()); }
 
 ContactDispatcher::Pair* ContactDispatcher::FindPair(const PairKey& key) {
-  auto it = std::lower_bound(touching_.begin(), touching_.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
+  auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                             [](const Pair& p, const PairKey& k) { return p.key < k; });
   return it != touching_.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -51,20 +46,17 @@ bool ContactDispatcher::AreTouching(const Collider2D* a, const Collider2D* b) co
   return const_cast<ContactDispatcher*>(this)->FindPair(KeyOf(a, b)) != nullptr;
 }
 
-ContactDispatcher::Event& ContactDispatcher::NewEvent(Kind kind, const Pair& pair) {
+ContactDispatcher::Event& ContactDispatcher::NewEvent(Kind kind, const Pair& pair, bool toA, bool toB) {
   if (eventCount_ == events_.size()) events_.emplace_back();
   Event& e = events_[eventCount_++];
   e.kind = kind;
   e.trigger = pair.trigger;
   e.done = false;
-  e.toA = e.toB = true;
+  e.toA = toA;
+  e.toB = toB;
   e.key = pair.key;
   e.a.Reset(pair.a);
   e.b.Reset(pair.b);
-  for (Collision2D* c : {&e.forA, &e.forB}) {
-    c->contacts.clear();
-    c->relativeVelocity = {};
-  }
   return e;
 }
 
@@ -74,28 +66,24 @@ Collision2D ContactDispatcher::SeenFrom(Collider2D* self, Collider2D* other) con
   c.otherCollider.Reset(self);
   c.rigidbody.Reset(other->body_);
   c.otherRigidbody.Reset(self->body_);
-  c.relativeVelocity = FromB2(MotionOf(other->b2body_).v - MotionOf(self->b2body_).v);
+  c.relativeVelocity = FromB2(MotionOf(other, false).v - MotionOf(self, false).v);
   return c;
 }
 
 void ContactDispatcher::FillCollision(Event& e, const Touch* first, const Touch* last, bool entering) {
   Collider2D* a = first->a;
   Collider2D* b = first->b;
-  BodyMotion ma = MotionOf(a->b2body_), mb = MotionOf(b->b2body_);
-  if (entering)
-    if (const Approach* ap = FindApproach(a, b)) {
-      ma = ap->a == a ? ap->ma : ap->mb;
-      mb = ap->a == a ? ap->mb : ap->ma;
-    }
+  const Motion ma = MotionOf(a, entering), mb = MotionOf(b, entering);
   auto head = [](Collision2D& c, Collider2D* self, Collider2D* other, Vector2 rel) {
     c.collider.Reset(other);
     c.otherCollider.Reset(self);
     c.rigidbody.Reset(other->body_);
     c.otherRigidbody.Reset(self->body_);
     c.relativeVelocity = rel;
+    c.contacts.clear();
   };
-  head(e.forA, a, b, FromB2(mb.v - ma.v));
-  head(e.forB, b, a, FromB2(ma.v - mb.v));
+  if (e.toA) head(e.forA, a, b, FromB2(mb.v - ma.v));
+  if (e.toB) head(e.forB, b, a, FromB2(ma.v - mb.v));
   for (const Touch* t = first; t != last; ++t) {
     b2WorldManifold wm;
     t->contact->GetWorldManifold(&wm);
@@ -108,27 +96,31 @@ void ContactDispatcher::FillCollision(Event& e, const Touch* first, const Touch*
       p.normalImpulse = m->points[k].normalImpulse;
       p.tangentImpulse = m->points[k].tangentImpulse;
       const b2Vec2 rel = mb.At(wm.points[k]) - ma.At(wm.points[k]);
-      ContactPoint2D q = p;
-      p.normal = FromB2(-ab);
-      p.relativeVelocity = FromB2(rel);
-      p.collider = e.forA.collider;
-      p.otherCollider = e.forA.otherCollider;
-      p.rigidbody = e.forA.rigidbody;
-      p.otherRigidbody = e.forA.otherRigidbody;
-      e.forA.contacts.push_back(p);
-      q.normal = FromB2(ab);
-      q.relativeVelocity = FromB2(-rel);
-      q.collider = e.forB.collider;
-      q.otherCollider = e.forB.otherCollider;
-      q.rigidbody = e.forB.rigidbody;
-      q.otherRigidbody = e.forB.otherRigidbody;
-      e.forB.contacts.push_back(q);
+      if (e.toA) {
+        ContactPoint2D& q = e.forA.contacts.emplace_back(p);
+        q.normal = FromB2(-ab);
+        q.relativeVelocity = FromB2(rel);
+        q.collider = e.forA.collider;
+        q.otherCollider = e.forA.otherCollider;
+        q.rigidbody = e.forA.rigidbody;
+        q.otherRigidbody = e.forA.otherRigidbody;
+      }
+      if (e.toB) {
+        ContactPoint2D& q = e.forB.contacts.emplace_back(p);
+        q.normal = FromB2(ab);
+        q.relativeVelocity = FromB2(-rel);
+        q.collider = e.forB.collider;
+        q.otherCollider = e.forB.otherCollider;
+        q.rigidbody = e.forB.rigidbody;
+        q.otherRigidbody = e.forB.otherRigidbody;
+      }
     }
   }
 }
 
 void ContactDispatcher::Collect(b2World& world) {
   touches_.clear();
+  uint32_t order = 0;
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     Collider2D* a = ColliderOf(c->GetFixtureA());
@@ -136,21 +128,21 @@ void ContactDispatcher::Collect(b2World& world) {
     if (!a || !b || a == b) continue;
     const bool flipped = a->GetInstanceID() > b->GetInstanceID();
     if (flipped) std::swap(a, b);
-    touches_.push_back({KeyOf(a, b), a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), flipped, c});
+    touches_.push_back(
+        {KeyOf(a, b), order++, a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), flipped, c});
   }
-  std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
   eventCount_ = 0;
   next_.clear();
   auto exitOld = [this](const Pair& old) {
-    if (!old.announcedA && !old.announcedB) return;
-    Event& e = NewEvent(Kind::Exit, old);
-    e.toA = old.announcedA;
-    e.toB = old.announcedB;
-    if (!old.trigger) {
-      e.forA = SeenFrom(old.a, old.b);
-      e.forB = SeenFrom(old.b, old.a);
-    }
+    const bool toA = old.announcedA && Listens(old.a), toB = old.announcedB && Listens(old.b);
+    if (!toA && !toB) return;
+    Event& e = NewEvent(Kind::Exit, old, toA, toB);
+    if (old.trigger) return;
+    if (toA) e.forA = SeenFrom(old.a, old.b);
+    if (toB) e.forB = SeenFrom(old.b, old.a);
   };
   size_t oi = 0;
   for (size_t i = 0; i < touches_.size();) {
@@ -164,19 +156,22 @@ void ContactDispatcher::Collect(b2World& world) {
     const Touch& t = touches_[i];
     while (oi < touching_.size() && touching_[oi].key < t.key) exitOld(touching_[oi++]);
     Pair pair{t.key, t.a, t.b, t.trigger, false, false};
-    Kind kind = Kind::Enter;
+    bool entering = true;
     if (oi < touching_.size() && touching_[oi].key == t.key) {
       const Pair& old = touching_[oi++];
       if (old.trigger != pair.trigger) {
         exitOld(old);
       } else if (old.announcedA && old.announcedB) {
         pair.announcedA = pair.announcedB = true;
-        kind = Kind::Stay;
+        entering = false;
       }
     }
-    if (kind == Kind::Enter || awake) {
-      Event& e = NewEvent(kind, pair);
-      if (!pair.trigger) FillCollision(e, &touches_[i], &touches_[0] + j, kind == Kind::Enter);
+    const bool la = Listens(t.a), lb = Listens(t.b);
+    if (!la && !lb) {
+      pair.announcedA = pair.announcedB = true;  // nobody to tell
+    } else if (entering || awake) {
+      Event& e = NewEvent(entering ? Kind::Enter : Kind::Stay, pair, la, lb);
+      if (!pair.trigger) FillCollision(e, &touches_[i], &touches_[0] + j, entering);
     }
     next_.push_back(pair);
     i = j;
@@ -203,7 +198,7 @@ void ContactDispatcher::Deliver(Event& e) {
     if (e.toB && e.a && e.b) DeliverTo(b, a, Kind::Exit, e.trigger, &e.forB);
     return;
   }
-  auto pairLive = [&] {
+  auto pairLive = [&]() -> Pair* {
     Pair* p = FindPair(e.key);
     return p && a->world_ == &world_ && b->world_ == &world_ && e.a && e.b ? p : nullptr;
   };
@@ -211,14 +206,14 @@ void ContactDispatcher::Deliver(Event& e) {
   if (!p) return;
   if (e.kind == Kind::Enter) {
     p->announcedA = true;
-    DeliverTo(a, b, Kind::Enter, e.trigger, &e.forA);
+    if (e.toA) DeliverTo(a, b, Kind::Enter, e.trigger, &e.forA);
     if (!(p = pairLive())) return;
     p->announcedB = true;
-    DeliverTo(b, a, Kind::Enter, e.trigger, &e.forB);
+    if (e.toB) DeliverTo(b, a, Kind::Enter, e.trigger, &e.forB);
     return;
   }
-  DeliverTo(a, b, Kind::Stay, e.trigger, &e.forA);
-  if (pairLive()) DeliverTo(b, a, Kind::Stay, e.trigger, &e.forB);
+  if (e.toA) DeliverTo(a, b, Kind::Stay, e.trigger, &e.forA);
+  if (e.toB && pairLive()) DeliverTo(b, a, Kind::Stay, e.trigger, &e.forB);
 }
 
 void ContactDispatcher::DeliverTo(Collider2D* self, Collider2D* other, Kind kind, bool trigger,
@@ -265,7 +260,7 @@ void ContactDispatcher::RemoveCollider(Collider2D* collider, bool notify) {
     touching_.erase(touching_.begin() + static_cast<long>(i));
     Collider2D* partner = pair.a == collider ? pair.b : pair.a;
     const bool heard = pair.a == collider ? pair.announcedB : pair.announcedA;
-    if (!notify || !heard) continue;
+    if (!notify || !heard || !Listens(partner)) continue;
     Collision2D seen;
     if (!pair.trigger) seen = SeenFrom(partner, collider);
     DeliverTo(partner, collider, Kind::Exit, pair.trigger, &seen);

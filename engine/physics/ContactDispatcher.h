@@ -10,6 +10,8 @@
 //
 // A collider that leaves the world while touching (disabled, deactivated, destroyed, moved to
 // another scene) sends the exits at once to the other side of each of its pairs.
+//
+// Objects that carry nothing but physics components are skipped: nobody there listens.
 
 #include <box2d/box2d.h>
 
@@ -24,15 +26,10 @@ namespace engine {
 class Collider2D;
 class PhysicsWorld2D;
 
-class ContactDispatcher final : public b2ContactListener {
+class ContactDispatcher final {
  public:
   explicit ContactDispatcher(PhysicsWorld2D& world);
 
-  /// Inside the step: remembers the bodies' velocities before the solver for the Enter events.
-  void BeginContact(b2Contact* contact) override;
-
-  /// Before a step.
-  void BeginStep() { approaches_.clear(); }
   /// After a step: the touching pairs now, and the events to deliver.
   void Collect(b2World& world);
   /// Delivers the collected events.
@@ -53,42 +50,40 @@ class ContactDispatcher final : public b2ContactListener {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
     bool trigger = false;
-    bool announcedA = false;  // a's side has heard the Enter
+    bool announcedA = false;  // a's side has had its Enter (or had nobody to hear it)
     bool announcedB = false;
   };
   struct Touch {
     PairKey key;
+    uint32_t order;  // place in Box2D's contact list: ties keep it, so runs repeat exactly
     Collider2D* a;
     Collider2D* b;
     bool trigger;
-    bool flipped;  // Box2D's fixture A is our b
+    bool flipped;        // Box2D's fixture A is our b
     b2Contact* contact;  // valid during Collect only
   };
-  struct BodyMotion {
-    b2Vec2 v, center;
+  struct Motion {
+    b2Vec2 v{0, 0}, center{0, 0};
     float w = 0;
     b2Vec2 At(const b2Vec2& p) const { return v + b2Cross(w, p - center); }
-  };
-  struct Approach {
-    Collider2D* a;
-    Collider2D* b;
-    BodyMotion ma, mb;
   };
   enum class Kind { Exit, Enter, Stay };
   struct Event {
     Kind kind = Kind::Stay;
     bool trigger = false;
     bool done = false;
-    bool toA = true, toB = true;  // which sides hear it (an Exit goes to sides that heard the Enter)
+    bool toA = true, toB = true;  // which sides hear it
     PairKey key;
     Ref<Collider2D> a, b;
     Collision2D forA, forB;  // as seen from a and from b (collisions only)
   };
 
   static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
-  static BodyMotion MotionOf(const b2Body* body);
-  const Approach* FindApproach(const Collider2D* a, const Collider2D* b) const;
-  Event& NewEvent(Kind kind, const Pair& pair);
+  /// The collider's body motion; `beforeStep` gives the velocities the step started with (the
+  /// approach speed of a contact that began in it).
+  static Motion MotionOf(const Collider2D* c, bool beforeStep);
+  bool Listens(const Collider2D* c) const;
+  Event& NewEvent(Kind kind, const Pair& pair, bool toA, bool toB);
   void FillCollision(Event& e, const Touch* first, const Touch* last, bool entering);
   Pair* FindPair(const PairKey& key);
   void Deliver(Event& e);
@@ -100,8 +95,7 @@ class ContactDispatcher final : public b2ContactListener {
   std::vector<Pair> touching_;  // sorted by key
   std::vector<Pair> next_;
   std::vector<Touch> touches_;
-  std::vector<Approach> approaches_;
-  std::vector<Event> events_;   // reused; the first eventCount_ are this step's
+  std::vector<Event> events_;  // reused; the first eventCount_ are this step's
   size_t eventCount_ = 0;
 };
 

@@ -89,7 +89,9 @@ void Physics2D::SetLayerCollision(int layerA, int layerB, bool collide) {
   if (s.collides[layerA] != beforeA || s.collides[layerB] != beforeB) ++s.matrixVersion;
 }
 
-void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) { SetLayerCollision(layerA, layerB, !ignore); }
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  SetLayerCollision(layerA, layerB, !ignore);
+}
 
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
   if (!ValidLayer(layerA, "GetIgnoreLayerCollision") || !ValidLayer(layerB, "GetIgnoreLayerCollision")) return false;
@@ -103,7 +105,8 @@ int Physics2D::GetLayerCollisionMask(int layer) {
 
 void Physics2D::SetLayerCollisionMask(int layer, int mask) {
   if (!ValidLayer(layer, "SetLayerCollisionMask")) return;
-  for (int other = 0; other < 32; ++other) SetLayerCollision(layer, other, ((static_cast<uint32_t>(mask) >> other) & 1u) != 0);
+  for (int other = 0; other < 32; ++other)
+    SetLayerCollision(layer, other, ((static_cast<uint32_t>(mask) >> other) & 1u) != 0);
 }
 
 bool Physics2D::LayersCollide(int layerA, int layerB) {

@@ -38,8 +38,8 @@ std::shared_ptr<PhysicsMaterial2D> LoadMaterial(const AssetRequest& request) {
     request.error = "a PhysicsMaterial2D is an object like {\"friction\": 0.4, \"bounciness\": 0}";
     return nullptr;
   }
-  std::string name = request.path.empty() ? std::string("PhysicsMaterial2D")
-                                          : std::filesystem::path(request.path).stem().string();
+  std::string name =
+      request.path.empty() ? std::string("PhysicsMaterial2D") : std::filesystem::path(request.path).stem().string();
   float friction = 0.4f, bounciness = 0.0f;
   for (const auto& [key, value] : doc->items()) {
     if (key == "friction") {

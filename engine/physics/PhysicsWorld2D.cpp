@@ -45,8 +45,9 @@ PhysicsWorld2D::PhysicsWorld2D(Scene* scene)
       filter_(std::make_unique<LayerContactFilter>()),
       contacts_(std::make_unique<ContactDispatcher>(*this)),
       matrixVersion_(Physics2D::matrixVersion()) {
+  // No contact listener: contacts are read after the step, and Box2D then skips its per-step
+  // PreSolve/PostSolve reports.
   world_->SetContactFilter(filter_.get());
-  world_->SetContactListener(contacts_.get());
   b2BodyDef def;
   ground_ = world_->CreateBody(&def);
 }
@@ -71,7 +72,6 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     b->world_ = nullptr;
     b->registryIndex_ = -1;
   }
-  world_->SetContactListener(nullptr);
   world_->SetContactFilter(nullptr);
   world_.reset();
 }
@@ -101,7 +101,21 @@ bool PhysicsWorld2D::locked() const { return world_->IsLocked(); }
 
 int PhysicsWorld2D::touchingPairCount() const { return contacts_->pairCount(); }
 
-bool PhysicsWorld2D::AreTouching(const Collider2D* a, const Collider2D* b) const { return contacts_->AreTouching(a, b); }
+bool PhysicsWorld2D::AreTouching(const Collider2D* a, const Collider2D* b) const {
+  return contacts_->AreTouching(a, b);
+}
+
+bool PhysicsWorld2D::HasListeners(const GameObject* object) const {
+  const uint32_t slot = object->slot();
+  const size_t ours = slot < physicsComponents_.size() ? physicsComponents_[slot] : 0;
+  return object->components().size() > ours + 1;  // + 1: the Transform
+}
+
+void PhysicsWorld2D::CountPhysicsComponent(const GameObject* object, int delta) {
+  const uint32_t slot = object->slot();
+  if (slot >= physicsComponents_.size()) physicsComponents_.resize(slot + 1, 0);
+  physicsComponents_[slot] = static_cast<uint16_t>(physicsComponents_[slot] + delta);
+}
 
 // ---- registry ----
 
@@ -109,6 +123,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
   body->world_ = this;
   body->registryIndex_ = static_cast<int>(bodies_.size());
   bodies_.push_back(body);
+  CountPhysicsComponent(body->gameObject(), +1);
   body->CreateBody();
   // Joints waiting for a body may be able to build now.
   for (Joint2D* j : joints_)
@@ -117,6 +132,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
   body->DestroyBody();
+  CountPhysicsComponent(body->gameObject(), -1);
   Unlist(bodies_, body);
   body->world_ = nullptr;
 }
@@ -125,6 +141,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* collider) {
   collider->world_ = this;
   collider->registryIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(collider);
+  CountPhysicsComponent(collider->gameObject(), +1);
   MarkDirty(collider);
 }
 
@@ -135,6 +152,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* collider, bool notify) {
   collider->DestroyShapes(true);
   std::erase(dirtyColliders_, collider);
   collider->dirty_ = false;
+  CountPhysicsComponent(collider->gameObject(), -1);
   Unlist(colliders_, collider);
   collider->world_ = nullptr;
 }
@@ -143,6 +161,7 @@ void PhysicsWorld2D::AddJoint(Joint2D* joint) {
   joint->world_ = this;
   joint->registryIndex_ = static_cast<int>(joints_.size());
   joints_.push_back(joint);
+  CountPhysicsComponent(joint->gameObject(), +1);
   MarkDirty(joint);
 }
 
@@ -151,6 +170,7 @@ void PhysicsWorld2D::RemoveJoint(Joint2D* joint) {
   joint->joint_ = nullptr;
   std::erase(dirtyJoints_, joint);
   joint->dirty_ = false;
+  CountPhysicsComponent(joint->gameObject(), -1);
   Unlist(joints_, joint);
   joint->world_ = nullptr;
 }
@@ -177,7 +197,8 @@ b2Body* PhysicsWorld2D::CreateStaticBody(Vector2 position, float angleRadians) {
 void PhysicsWorld2D::DestroyStaticBody(b2Body* body) { world_->DestroyBody(body); }
 
 void PhysicsWorld2D::Defer(Object* owner, std::function<void()> fn) {
-  Log::WarningOnce("physics/locked", "A physics change reached a Box2D world during its step; it is applied after the step");
+  Log::WarningOnce("physics/locked",
+                   "A physics change reached a Box2D world during its step; it is applied after the step");
   deferred_.push_back({Ref<Object>(owner), std::move(fn)});
 }
 
@@ -229,7 +250,7 @@ void PhysicsWorld2D::Step(float dt) {
   }
   stepping_ = true;
   Flush();
-  contacts_->BeginStep();
+  for (Rigidbody2D* b : bodies_) b->RecordPreStep();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   lastStep_ = dt;
   RunDeferred();

@@ -5,14 +5,15 @@
 //
 // The Box2D world is a cache of the components: bodies are made when a Rigidbody2D is enabled,
 // shapes and joints are (re)built just before the next step or query, and objects that were
-// moved are followed there too. A step then:
-//   1. brings Box2D up to date (Flush),
+// moved are followed there too. A step:
+//   1. brings Box2D up to date (Flush) and notes each body's velocity (approach speeds),
 //   2. runs Box2D's step (8 velocity and 3 position iterations),
 //   3. moves the objects of awake dynamic and kinematic bodies to their bodies,
 //   4. delivers the contacts (ContactDispatcher).
-// Box2D is locked only inside its own step, where no engine or game code runs; contact
-// callbacks come after it, so whatever they change is applied at once. A change that does reach
-// a locked world is queued and applied right after Box2D's step.
+// Box2D is locked only inside its own step, and no engine or game code runs there: the world
+// sets no contact listener, and its contact filter reads only layers and ignored pairs. Contact
+// callbacks come after the step, so whatever they change is applied at once. Should a change
+// still reach a locked world, it is queued and applied right after Box2D's step.
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ namespace engine {
 
 class Collider2D;
 class ContactDispatcher;
+class GameObject;
 class Joint2D;
 class LayerContactFilter;
 class Rigidbody2D;
@@ -87,6 +89,7 @@ class PhysicsWorld2D final : public ScenePhysics {
   friend class Rigidbody2D;
   friend class Joint2D;
   friend class Physics2D;
+  friend class ContactDispatcher;
 
   void AddBody(Rigidbody2D* body);
   void RemoveBody(Rigidbody2D* body);
@@ -100,6 +103,10 @@ class PhysicsWorld2D final : public ScenePhysics {
   void DestroyStaticBody(b2Body* body);
   b2Body* ground() const { return ground_; }
   bool AreTouching(const Collider2D* a, const Collider2D* b) const;
+  /// Whether `object` has a component besides its Transform and this world's physics
+  /// components, i.e. something that may want contact callbacks.
+  bool HasListeners(const GameObject* object) const;
+  void CountPhysicsComponent(const GameObject* object, int delta);
   void Defer(Object* owner, std::function<void()> fn);
   void RunDeferred();
   /// Distance from `origin` beyond which no shape lies (a ray of unlimited length stops there).
@@ -123,6 +130,7 @@ class PhysicsWorld2D final : public ScenePhysics {
     std::function<void()> fn;
   };
   std::vector<Deferred> deferred_;
+  std::vector<uint16_t> physicsComponents_;  // enabled physics components per object slot
   uint64_t matrixVersion_ = 0;
   float lastStep_ = 0;
   bool stepping_ = false;

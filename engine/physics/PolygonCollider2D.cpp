@@ -31,9 +31,8 @@ void PolygonCollider2D::SetPath(int index, const std::vector<Vector2>& points) {
   if (index < 0) return;
   if (index >= pathCount()) paths_.resize(static_cast<size_t>(index) + 1);
   PathShape& path = paths_[static_cast<size_t>(index)];
-  if (path.points.size() == points.size() &&
-      std::equal(points.begin(), points.end(), path.points.begin(),
-                 [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }))
+  if (path.points.size() == points.size() && std::equal(points.begin(), points.end(), path.points.begin(),
+                                                        [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }))
     return;
   path.points = points;
   path.pieces.clear();

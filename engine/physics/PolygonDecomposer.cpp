@@ -38,8 +38,8 @@ int Orientation(P a, P b, P c) {
 }
 
 bool OnSegment(P a, P b, P p) {
-  return std::min(a.x, b.x) - 1e-12 <= p.x && p.x <= std::max(a.x, b.x) + 1e-12 &&
-         std::min(a.y, b.y) - 1e-12 <= p.y && p.y <= std::max(a.y, b.y) + 1e-12;
+  return std::min(a.x, b.x) - 1e-12 <= p.x && p.x <= std::max(a.x, b.x) + 1e-12 && std::min(a.y, b.y) - 1e-12 <= p.y &&
+         p.y <= std::max(a.y, b.y) + 1e-12;
 }
 
 // Segments a-b and c-d cross or touch.
@@ -56,8 +56,8 @@ std::string FirstCrossing(const std::vector<P>& pts) {
     P a = pts[i], b = pts[(i + 1) % n];
     // Adjacent edge folding straight back over this one (a spike of no width).
     P c = pts[(i + 2) % n];
-    if (Orientation(a, b, c) == 0 && Dot(b, a, c) > 0) return "edges " + std::to_string(i) + " and " +
-                                                                std::to_string((i + 1) % n) + " fold back over each other";
+    if (Orientation(a, b, c) == 0 && Dot(b, a, c) > 0)
+      return "edges " + std::to_string(i) + " and " + std::to_string((i + 1) % n) + " fold back over each other";
     for (size_t j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1) continue;  // adjacent through the closing edge
       if (SegmentsMeet(a, b, pts[j], pts[(j + 1) % n]))
@@ -128,7 +128,9 @@ std::vector<std::vector<int>> Triangulate(const std::vector<P>& pts) {
   return tris;
 }
 
-uint64_t EdgeKey(int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
+uint64_t EdgeKey(int a, int b) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
 
 // Joins piece q into p across their shared edge a->b (in p) / b->a (in q) when the result stays
 // convex and small enough. Returns the joined piece or an empty list.

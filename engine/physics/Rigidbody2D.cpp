@@ -17,9 +17,12 @@ using namespace physics_math;
 namespace {
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 }  // namespace
@@ -33,8 +36,7 @@ void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& t) {
       .Property("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::SetAngularDrag)
       .Property("freezeRotation", &Rigidbody2D::freezeRotation, &Rigidbody2D::SetFreezeRotation)
       .Property("sleepMode", &Rigidbody2D::sleepMode, &Rigidbody2D::SetSleepMode)
-      .Property("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode,
-                &Rigidbody2D::SetCollisionDetectionMode)
+      .Property("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode, &Rigidbody2D::SetCollisionDetectionMode)
       .Property("simulated", &Rigidbody2D::simulated, &Rigidbody2D::SetSimulated)
       .Method("WakeUp", &Rigidbody2D::WakeUp)
       .Method("Sleep", &Rigidbody2D::Sleep);
@@ -99,7 +101,12 @@ void Rigidbody2D::SetUseAutoMass(bool value) {
   OnShapesChanged();
 }
 
-float Rigidbody2D::inertia() const { return b2body_ ? b2body_->GetInertia() - b2body_->GetMass() * b2Dot(b2body_->GetLocalCenter(), b2body_->GetLocalCenter()) : 0.0f; }
+float Rigidbody2D::inertia() const {
+  if (!b2body_) return 0.0f;
+  // Box2D reports inertia about the body origin.
+  const b2Vec2 c = b2body_->GetLocalCenter();
+  return b2body_->GetInertia() - b2body_->GetMass() * b2Dot(c, c);
+}
 
 Vector2 Rigidbody2D::centerOfMass() const { return b2body_ ? FromB2(b2body_->GetLocalCenter()) : Vector2{}; }
 
@@ -358,8 +365,15 @@ void Rigidbody2D::SyncFromTransform() {
   // Our own write after the last step reads back with rounding: only a real move teleports.
   const float da = std::fabs(std::remainder(angle - b2body_->GetAngle(), 2.0f * Mathf::PI));
   if (std::fabs(xf.p.x - p.x) < 1e-6f && std::fabs(xf.p.y - p.y) < 1e-6f && da < 1e-6f) return;
-  b2body_->SetTransform(b2Vec2(p.x, p.y), b2body_->GetAngle() + std::remainder(angle - b2body_->GetAngle(), 2.0f * Mathf::PI));
+  b2body_->SetTransform(b2Vec2(p.x, p.y),
+                        b2body_->GetAngle() + std::remainder(angle - b2body_->GetAngle(), 2.0f * Mathf::PI));
   b2body_->SetAwake(true);
+}
+
+void Rigidbody2D::RecordPreStep() {
+  if (!b2body_) return;
+  preStepVelocity_ = FromB2(b2body_->GetLinearVelocity());
+  preStepAngular_ = b2body_->GetAngularVelocity();
 }
 
 void Rigidbody2D::SyncToTransform() {
@@ -367,16 +381,17 @@ void Rigidbody2D::SyncToTransform() {
   const b2Vec2 p = b2body_->GetPosition();
   const float degrees = b2body_->GetAngle() * Mathf::Rad2Deg;
   Transform* t = transform();
-  if (!t->parent()) {
-    Vector3 lp = t->localPosition();
-    Vector3 le = t->localEulerAngles();
-    if (lp.x != p.x || lp.y != p.y) t->SetLocalPosition({p.x, p.y, lp.z});
-    if (le.z != degrees) t->SetLocalEulerAngles({le.x, le.y, degrees});
-  } else {
-    Vector3 e = t->eulerAngles();
-    t->SetEulerAngles({e.x, e.y, degrees});
-    t->SetPosition({p.x, p.y, t->position().z});
+  const Vector3 lp = t->localPosition(), le = t->localEulerAngles();
+  float x = p.x, y = p.y, z = degrees;
+  if (Transform* parent = t->parent()) {
+    // Into the parent's frame in one pass (the world setters would walk the parents twice each).
+    const Vector2 local = parent->localToWorldMatrix().Inverse().MultiplyPoint(Vector2(p.x, p.y));
+    x = local.x;
+    y = local.y;
+    z = degrees - parent->eulerAngles().z;
   }
+  if (lp.x != x || lp.y != y) t->SetLocalPosition({x, y, lp.z});
+  if (le.z != z) t->SetLocalEulerAngles({le.x, le.y, z});
   syncedVersion_ = writtenVersion_ = t->version();
 }
 

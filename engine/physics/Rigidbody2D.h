@@ -28,14 +28,16 @@ enum class ForceMode2D { Force, Impulse };
 
 template <>
 struct EnumNames<RigidbodyType2D> {
-  static constexpr std::pair<RigidbodyType2D, const char*> names[] = {
-      {RigidbodyType2D::Dynamic, "Dynamic"}, {RigidbodyType2D::Kinematic, "Kinematic"}, {RigidbodyType2D::Static, "Static"}};
+  static constexpr std::pair<RigidbodyType2D, const char*> names[] = {{RigidbodyType2D::Dynamic, "Dynamic"},
+                                                                      {RigidbodyType2D::Kinematic, "Kinematic"},
+                                                                      {RigidbodyType2D::Static, "Static"}};
 };
 template <>
 struct EnumNames<RigidbodySleepMode2D> {
-  static constexpr std::pair<RigidbodySleepMode2D, const char*> names[] = {{RigidbodySleepMode2D::NeverSleep, "NeverSleep"},
-                                                                          {RigidbodySleepMode2D::StartAwake, "StartAwake"},
-                                                                          {RigidbodySleepMode2D::StartAsleep, "StartAsleep"}};
+  static constexpr std::pair<RigidbodySleepMode2D, const char*> names[] = {
+      {RigidbodySleepMode2D::NeverSleep, "NeverSleep"},
+      {RigidbodySleepMode2D::StartAwake, "StartAwake"},
+      {RigidbodySleepMode2D::StartAsleep, "StartAsleep"}};
 };
 template <>
 struct EnumNames<CollisionDetectionMode2D> {
@@ -124,6 +126,7 @@ class Rigidbody2D final : public Component {
  private:
   friend class PhysicsWorld2D;
   friend class Collider2D;
+  friend class ContactDispatcher;
   friend class Joint2D;
 
   bool CheckFinite(float value, const char* what) const;
@@ -142,6 +145,7 @@ class Rigidbody2D final : public Component {
   void SyncFromTransform();
   /// After a step: move the object to the body.
   void SyncToTransform();
+  void RecordPreStep();
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1.0f;
@@ -153,15 +157,17 @@ class Rigidbody2D final : public Component {
   RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
   CollisionDetectionMode2D collisionDetection_ = CollisionDetectionMode2D::Discrete;
   bool simulated_ = true;
-  Vector2 velocity_;            // kept while there is no Box2D body
-  float angularVelocity_ = 0;   // degrees/s, likewise
+  Vector2 velocity_;           // kept while there is no Box2D body
+  float angularVelocity_ = 0;  // degrees/s, likewise
 
   PhysicsWorld2D* world_ = nullptr;
   int registryIndex_ = -1;
   b2Body* b2body_ = nullptr;
   std::vector<Collider2D*> colliders_;
-  uint64_t syncedVersion_ = 0;  // transform version the body and object last agreed on
-  uint64_t writtenVersion_ = 0; // transform version after the body last moved its object
+  uint64_t syncedVersion_ = 0;   // transform version the body and object last agreed on
+  uint64_t writtenVersion_ = 0;  // transform version after the body last moved its object
+  Vector2 preStepVelocity_;      // velocities the last step started with (approach speeds)
+  float preStepAngular_ = 0;
 };
 
 }  // namespace engine

@@ -130,7 +130,8 @@ void VectorShape::Reflect(TypeBuilder<VectorShape>& t) {
       .Field("headLength", &VectorShape::headLength)
       .Field("lineWidth", &VectorShape::lineWidth)
       .Field("softEdge", &VectorShape::softEdge)
-      .Field("segments", &VectorShape::segments);
+      .Field("segments", &VectorShape::segments)
+      .Field("antialiasing", &VectorShape::antialiasing);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {

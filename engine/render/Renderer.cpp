@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShapeAtlas.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -36,7 +38,14 @@ bool Overlaps(const Rect& view, const Affine2D& m, const Bounds& b) {
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device)
-    : device_(std::move(device)), defaultMaterial_(std::make_unique<Material>("Default", "Default")) {}
+    : device_(std::move(device)), defaultMaterial_(std::make_unique<Material>("Default", "Default")) {
+  UseShapeAtlas(!device_->software());
+}
+
+void Renderer::UseShapeAtlas(bool use) {
+  if (use && !atlas_) atlas_ = std::make_unique<ShapeAtlas>();
+  if (!use) atlas_.reset();
+}
 
 Renderer::~Renderer() = default;
 
@@ -117,7 +126,9 @@ void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int wid
   device_->SetTarget(target);
   if (camera.clearFlags == CameraClearFlags::SolidColor) device_->Clear(camera.backgroundColor);
   list_.Clear();
+  if (atlas_) atlas_->BeginFrame();
   BuildWorld(camera, list_);
+  if (atlas_) atlas_->Flush();
   Submit(list_);
 }
 
@@ -176,7 +187,10 @@ void Renderer::BuildWorld(const Camera& camera, DrawList& list) {
 }
 
 void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list) {
+  const Affine2D objectToPixels = worldToPixels * r.transform()->localToWorldMatrix();
   RenderGeometry g;
+  g.pixelsPerUnit = std::sqrt(std::fabs(objectToPixels.Determinant()));
+  g.atlas = atlas_.get();
   if (!r.GetGeometry(g) || !g.mesh) return;
   const Mesh& mesh = *g.mesh;
   if (mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
@@ -185,10 +199,9 @@ void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels,
                    "Mesh '" + mesh.name + "' of '" + r.gameObject()->GetPath() + "': " + error + "; not drawn");
     return;
   }
-  Affine2D local = r.transform()->localToWorldMatrix();
+  Affine2D toPixels = objectToPixels;
   if (g.localScale.x != 1.0f || g.localScale.y != 1.0f)
-    local = local * Affine2D::TRS(Vector3::zero(), 0.0f, Vector3(g.localScale.x, g.localScale.y, 1.0f));
-  const Affine2D toPixels = worldToPixels * local;
+    toPixels = toPixels * Affine2D::TRS(Vector3::zero(), 0.0f, Vector3(g.localScale.x, g.localScale.y, 1.0f));
   if (!Overlaps(view, toPixels, mesh.bounds())) return;
 
   const Material* material = r.drawMaterial();

@@ -33,6 +33,7 @@ class PostEffect;
 class RenderDevice;
 class RendererComponent;
 class RenderTexture;
+class ShapeAtlas;
 class Texture;
 
 /// What the last frame drew.
@@ -81,6 +82,11 @@ class Renderer {
   bool SaveScreenshot(const std::string& path);
   void Present();
 
+  /// Draws vector shapes as quads from a ShapeAtlas (the default on accelerated devices, where
+  /// triangles cost far more than pixels) or as their triangles (the default in software).
+  void UseShapeAtlas(bool use);
+  bool usesShapeAtlas() const { return atlas_ != nullptr; }
+
   const RenderStats& stats() const { return stats_; }
   RenderDevice& device() { return *device_; }
 
@@ -118,6 +124,7 @@ class Renderer {
   std::vector<PostEffect*> effects_;
   std::vector<Camera*> cameras_;
   std::unique_ptr<RenderTexture> frameImages_[2];
+  std::unique_ptr<ShapeAtlas> atlas_;
   RenderStats stats_;
 };
 

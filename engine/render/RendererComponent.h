@@ -20,10 +20,16 @@ namespace engine {
 
 class Material;
 class Mesh;
+class ShapeAtlas;
 class Texture;
 
 /// What a renderer hands the Renderer to draw this frame.
 struct RenderGeometry {
+  /// Set by the Renderer before it asks: how many target pixels one local unit of the object
+  /// covers (shapes choose their detail and edge softening from it).
+  float pixelsPerUnit = 0;
+  /// Set by the Renderer on accelerated devices: shapes may draw as one quad from it.
+  ShapeAtlas* atlas = nullptr;
   const Mesh* mesh = nullptr;
   /// Multiplies every vertex colour (the sprite's or shape's colour).
   Color tint = Color::white();

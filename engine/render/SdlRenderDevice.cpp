@@ -33,6 +33,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, uint32_t flags) {
+  // SDL turns batching off when a driver is named by hint; the engine never calls OpenGL
+  // itself, so batching is always safe and saves a flush per draw.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
   if (!r) return nullptr;
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r));

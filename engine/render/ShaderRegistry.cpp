@@ -6,8 +6,12 @@
 #include "engine/render/BackgroundShader.h"
 #include "engine/render/FaderShader.h"
 #include "engine/render/GlowShader.h"
+#include "engine/render/GrassShader.h"
 #include "engine/render/Material.h"
+#include "engine/render/RockShader.h"
+#include "engine/render/SkinShader.h"
 #include "engine/render/UnlitShader.h"
+#include "engine/render/WaterShader.h"
 
 namespace engine {
 
@@ -26,6 +30,10 @@ ShaderRegistry::ShaderRegistry() : revision_(NextRevision()) {
   Register("Background", std::make_unique<BackgroundShader>());
   Register("Fader", std::make_unique<FaderShader>());
   Register("Glow", std::make_unique<GlowShader>());
+  Register("Grass", std::make_unique<GrassShader>());
+  Register("Water", std::make_unique<WaterShader>());
+  Register("Skin", std::make_unique<SkinShader>());
+  Register("Rock", std::make_unique<RockShader>());
 }
 
 ShaderRegistry::~ShaderRegistry() = default;

@@ -15,7 +15,8 @@ namespace engine {
 
 class ShaderRegistry {
  public:
-  /// Holds the built-in shaders: "Default", "Textured", "Background", "Fader", "Glow".
+  /// Holds the built-in shaders: "Default", "Textured", "Background", "Fader", "Glow", "Grass",
+  /// "Water", "Skin", "Rock".
   ShaderRegistry();
   ~ShaderRegistry();
   ShaderRegistry(const ShaderRegistry&) = delete;

@@ -181,6 +181,10 @@ void BuildArc(const ShapeDesc& d, float outerRadius, float innerRadius, int full
 
 int ShapeMesher::CircleSegments(const ShapeDesc& d, float radius) {
   if (d.segments >= 3) return std::min(d.segments, 1024);
+  if (d.pixelsPerUnit > 0) {
+    const float circumference = 2.0f * Mathf::PI * std::fabs(radius) * d.pixelsPerUnit;
+    return Mathf::Clamp(static_cast<int>(std::ceil(circumference / 5.0f)), 12, 160);
+  }
   return Mathf::Clamp(static_cast<int>(24.0f + std::fabs(radius) * 40.0f), 24, 128);
 }
 

@@ -34,6 +34,9 @@ struct ShapeDesc {
   float lineWidth = 0;      // > 0: only an outline band of this width (Circle, RoundedBox, Polygon, Star)
   float softEdge = 0;       // width of the fading band outside the outline
   int segments = 0;         // points on a full circle; 0 chooses from the size
+  /// How many pixels a unit covers where the shape is drawn (0: unknown). Automatic segment
+  /// counts then follow the size on screen: about one segment per 5 pixels of circumference.
+  float pixelsPerUnit = 0;
 
   bool operator==(const ShapeDesc&) const = default;
 };

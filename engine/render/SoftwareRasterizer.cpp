@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -116,6 +120,44 @@ void DrawSpan(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterize
   }
 }
 
+// row[x] = colour x texel for consecutive texels, the colour stepping linearly (16.16 fixed
+// point, known to stay within bytes); returns where it stopped (the caller finishes the rest).
+inline int ModulateRow(Color32* row, int x0, int x1, const Color32* texels, int32_t r, int32_t g, int32_t b, int32_t a,
+                       const int32_t* step) {
+#if defined(__SSE2__)
+  int x = x0;
+  // Per channel, the four pixels' values: start + step * lane (computed in 32 bits).
+  auto channel = [](int32_t start, int32_t d) {
+    return _mm_set_epi32(start + 3 * d, start + 2 * d, start + d, start);
+  };
+  __m128i vr = channel(r, step[0]), vg = channel(g, step[1]), vb = channel(b, step[2]), va = channel(a, step[3]);
+  const __m128i dr = _mm_set1_epi32(step[0] * 4), dg = _mm_set1_epi32(step[1] * 4), db = _mm_set1_epi32(step[2] * 4),
+                da = _mm_set1_epi32(step[3] * 4);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  for (; x + 4 <= x1; x += 4, texels += 4) {
+    // Colours to 16-bit lanes in pixel order r g b a: r | g << 16 and b | a << 16 per pixel.
+    const __m128i rg = _mm_or_si128(_mm_srli_epi32(vr, 16), _mm_slli_epi32(_mm_srli_epi32(vg, 16), 16));
+    const __m128i ba = _mm_or_si128(_mm_srli_epi32(vb, 16), _mm_slli_epi32(_mm_srli_epi32(va, 16), 16));
+    const __m128i c01 = _mm_unpacklo_epi32(rg, ba), c23 = _mm_unpackhi_epi32(rg, ba);
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i t01 = _mm_unpacklo_epi8(t, zero), t23 = _mm_unpackhi_epi8(t, zero);
+    // a * b / 255, rounded, exactly as Mul255.
+    auto mul = [&half](__m128i c, __m128i tx) {
+      const __m128i p = _mm_add_epi16(_mm_mullo_epi16(c, tx), half);
+      return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(mul(c01, t01), mul(c23, t23)));
+    vr = _mm_add_epi32(vr, dr);
+    vg = _mm_add_epi32(vg, dg);
+    vb = _mm_add_epi32(vb, db);
+    va = _mm_add_epi32(va, da);
+  }
+  return x;
+#else
+  return x0;
+#endif
+}
+
 // The common case of text, sprites and tiled grain drawn unscaled and unrotated: nearest
 // sampling along one texture row.
 template <bool FlatColor, BlendMode Mode>
@@ -140,6 +182,38 @@ void DrawSpanTexelRow(Color32* row, int x0, int x1, SpanStart s, const SoftwareR
       Put<Mode>(row[x], Mul255(fr, t.r), Mul255(fg, t.g), Mul255(fb, t.b), Mul255(fa, t.a));
     }
   } else {
+    // Values are linear along the span: when both ends are in range, every pixel is, and the
+    // loop can skip the clamps (the backdrop takes this path over the whole screen).
+    const int n = x1 - x0 - 1;
+    auto inRange = [n](int32_t q, int32_t dq, int32_t limit) {
+      const int64_t end = static_cast<int64_t>(q) + static_cast<int64_t>(dq) * n;
+      return q >= 0 && end >= 0 && q < limit && end < limit;
+    };
+    constexpr int32_t kByte = 256 << 16;
+    if (inRange(s.q[0], s.step[0], kByte) && inRange(s.q[1], s.step[1], kByte) && inRange(s.q[2], s.step[2], kByte) &&
+        inRange(s.q[3], s.step[3], kByte) && inRange(u, step, tex->width << 16)) {
+      int32_t r = s.q[0], g = s.q[1], b = s.q[2], a = s.q[3];
+      int x = x0;
+      if constexpr (Mode == BlendMode::None) {
+        // Unscaled (one texel per pixel) and opaque: four pixels at a time.
+        if (std::abs(step - (1 << 16)) <= 2) x = ModulateRow(row, x0, x1, texRow + (u >> 16), r, g, b, a, s.step);
+        const int done = x - x0;
+        u += step * done;
+        r += s.step[0] * done;
+        g += s.step[1] * done;
+        b += s.step[2] * done;
+        a += s.step[3] * done;
+      }
+      for (; x < x1; ++x, u += step) {
+        const Color32 t = texRow[u >> 16];
+        Put<Mode>(row[x], Mul255(r >> 16, t.r), Mul255(g >> 16, t.g), Mul255(b >> 16, t.b), Mul255(a >> 16, t.a));
+        r += s.step[0];
+        g += s.step[1];
+        b += s.step[2];
+        a += s.step[3];
+      }
+      return;
+    }
     for (int x = x0; x < x1; ++x, u += step) {
       const Color32 t = texRow[std::clamp(u >> 16, 0, last)];
       Put<Mode>(row[x], Mul255(Clamp255(s.q[0] >> 16), t.r), Mul255(Clamp255(s.q[1] >> 16), t.g),

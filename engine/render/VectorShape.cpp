@@ -1,14 +1,33 @@
 #include "engine/render/VectorShape.h"
 
+#include <cmath>
+
 #include "engine/render/Mesh.h"
+#include "engine/render/ShapeAtlas.h"
 
 namespace engine {
+
+namespace {
+// Sizes on screen in steps of a quarter octave (about 19%): an animated scale rebuilds the mesh
+// a few times, not every frame.
+constexpr float kStepsPerOctave = 4.0f;
+constexpr float kAntialiasPixels = 1.0f;
+
+int BucketOf(float pixelsPerUnit) {
+  if (!(pixelsPerUnit > 0.0f)) return 0;  // 0 stays "unknown"
+  return 1001 + static_cast<int>(std::lround(std::log2(pixelsPerUnit) * kStepsPerOctave));
+}
+float PixelsPerUnitOf(int bucket) {
+  return bucket == 0 ? 0.0f : std::exp2(static_cast<float>(bucket - 1001) / kStepsPerOctave);
+}
+}  // namespace
 
 VectorShape::VectorShape() : mesh_(std::make_shared<Mesh>("VectorShape")) {}
 VectorShape::~VectorShape() = default;
 
-ShapeDesc VectorShape::Describe() const {
-  ShapeDesc d;
+VectorShape::Snapshot VectorShape::Take(int bucket) const {
+  Snapshot s;
+  ShapeDesc& d = s.desc;
   d.shape = shape;
   d.size = size;
   d.radius = radius;
@@ -24,29 +43,63 @@ ShapeDesc VectorShape::Describe() const {
   d.lineWidth = lineWidth;
   d.softEdge = softEdge;
   d.segments = segments;
-  return d;
+  d.pixelsPerUnit = PixelsPerUnitOf(bucket);
+  if (antialiasing && d.pixelsPerUnit > 0.0f) d.softEdge = std::max(softEdge, kAntialiasPixels / d.pixelsPerUnit);
+  s.softEdge = softEdge;
+  s.bucket = bucket;
+  s.antialiasing = antialiasing;
+  s.valid = true;
+  return s;
 }
 
-const Mesh& VectorShape::mesh() {
-  // Compare field by field before building a description, so an unchanged shape costs no copy.
-  const bool same = hasBuilt_ && built_.shape == shape && built_.size == size && built_.radius == radius &&
-                    built_.innerRadius == innerRadius && built_.startAngle == startAngle &&
-                    built_.arcAngle == arcAngle && built_.roundCaps == roundCaps &&
-                    built_.cornerRadius == cornerRadius && built_.sides == sides && built_.points == points &&
-                    built_.shaftWidth == shaftWidth && built_.headLength == headLength &&
-                    built_.lineWidth == lineWidth && built_.softEdge == softEdge && built_.segments == segments;
-  if (!same) {
-    built_ = Describe();
-    ShapeMesher::Build(built_, *mesh_);
-    hasBuilt_ = true;
+bool VectorShape::Matches(const Snapshot& s, int bucket) const {
+  // Field by field, so an unchanged shape costs no copy of its description.
+  const ShapeDesc& d = s.desc;
+  return s.valid && s.bucket == bucket && s.antialiasing == antialiasing && s.softEdge == softEdge &&
+         d.shape == shape && d.size == size && d.radius == radius && d.innerRadius == innerRadius &&
+         d.startAngle == startAngle && d.arcAngle == arcAngle && d.roundCaps == roundCaps &&
+         d.cornerRadius == cornerRadius && d.sides == sides && d.points == points && d.shaftWidth == shaftWidth &&
+         d.headLength == headLength && d.lineWidth == lineWidth && d.segments == segments;
+}
+
+const Mesh& VectorShape::mesh(float pixelsPerUnit) {
+  const int bucket = BucketOf(pixelsPerUnit);
+  if (!Matches(meshFrom_, bucket)) {
+    meshFrom_ = Take(bucket);
+    ShapeMesher::Build(meshFrom_.desc, *mesh_);
     ++buildCount_;
   }
   return *mesh_;
 }
 
+bool VectorShape::UpdateQuad(ShapeAtlas& atlas, int bucket) {
+  if (quadGeneration_ == atlas.generation() && Matches(quadFrom_, bucket)) return quadUsable_;
+  quadFrom_ = Take(bucket);
+  quadGeneration_ = atlas.generation();
+  const ShapeAtlas::Entry* e = atlas.Find(quadFrom_.desc);
+  quadGeneration_ = atlas.generation();  // finding may have started the atlas over
+  quadUsable_ = e != nullptr;
+  if (!quadUsable_) return false;
+  if (!quad_) {
+    quad_ = std::make_shared<Mesh>("VectorShapeQuad");
+    quad_->SetTriangles({0, 1, 2, 0, 2, 3});
+  }
+  quad_->SetVertices({{e->localMin.x, e->localMax.y, 0}, {e->localMax.x, e->localMax.y, 0},
+                      {e->localMax.x, e->localMin.y, 0}, {e->localMin.x, e->localMin.y, 0}});
+  // Mesh coordinates keep v up; the atlas rectangle is in draw-list coordinates (v down).
+  const Rect& r = e->uv;
+  quad_->SetUV({{r.xMin(), 1 - r.yMin()}, {r.xMax(), 1 - r.yMin()}, {r.xMax(), 1 - r.yMax()}, {r.xMin(), 1 - r.yMax()}});
+  return true;
+}
+
 bool VectorShape::GetGeometry(RenderGeometry& out) {
-  out.mesh = &mesh();
   out.tint = color;
+  if (out.atlas && !drawMaterial() && UpdateQuad(*out.atlas, BucketOf(out.pixelsPerUnit))) {
+    out.mesh = quad_.get();
+    out.texture = &out.atlas->texture();
+    return true;
+  }
+  out.mesh = &mesh(out.pixelsPerUnit);
   return out.mesh->vertexCount() > 0;
 }
 

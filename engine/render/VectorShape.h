@@ -1,9 +1,11 @@
 #pragma once
 // VectorShape: a shape drawn from a few numbers (see ShapeMesher for what each field means per
 // shape), so icons and decorations stay sharp at any size and every part of an icon is its own
-// object that can be animated. The mesh is rebuilt only when a shape field changes; `color`
-// (and the transform) apply at draw time and never rebuild it. Draws through its material like
-// any renderer ("Default" when it has none).
+// object that can be animated. The mesh is rebuilt only when a shape field changes, or when its
+// size on screen changes by more than about a fifth (detail and the anti-aliased edge follow
+// the size in pixels); `color` and moves apply at draw time and never rebuild it. Draws through
+// its material like any renderer ("Default" when it has none); without a material of its own,
+// an accelerated renderer draws it as one quad from the ShapeAtlas.
 
 #include <memory>
 #include <vector>
@@ -38,21 +40,38 @@ class VectorShape : public RendererComponent {
   float lineWidth = 0;
   float softEdge = 0;
   int segments = 0;
+  /// Softens the outline over about one pixel, so edges do not stair-step (a softEdge wider than
+  /// that wins).
+  bool antialiasing = true;
 
-  /// The current mesh (rebuilt first when a field changed).
-  const Mesh& mesh();
+  /// The current mesh (rebuilt first when a field changed) for a size on screen in pixels per
+  /// unit (0: unknown).
+  const Mesh& mesh(float pixelsPerUnit = 0);
   /// How many times the mesh has been built (diagnostics, tests).
   int buildCount() const { return buildCount_; }
 
   bool GetGeometry(RenderGeometry& out) override;
 
  private:
-  ShapeDesc Describe() const;
+  // What a mesh or an atlas quad was made from: the description, and the inputs that led to it.
+  struct Snapshot {
+    ShapeDesc desc;
+    float softEdge = 0;  // the field as set (desc holds the softness used)
+    int bucket = 0;
+    bool antialiasing = true;
+    bool valid = false;
+  };
+  Snapshot Take(int bucket) const;
+  bool Matches(const Snapshot& s, int bucket) const;
+  bool UpdateQuad(ShapeAtlas& atlas, int bucket);
 
   std::shared_ptr<Mesh> mesh_;
-  ShapeDesc built_;
-  bool hasBuilt_ = false;
+  Snapshot meshFrom_;
   int buildCount_ = 0;
+  std::shared_ptr<Mesh> quad_;  // the atlas quad
+  Snapshot quadFrom_;
+  uint64_t quadGeneration_ = 0;
+  bool quadUsable_ = false;
 };
 
 }  // namespace engine

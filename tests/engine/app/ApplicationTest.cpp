@@ -56,7 +56,7 @@ class ApplicationTest : public ::testing::Test {
     o.headless = true;
     o.frames = frames;
     o.dataDir = dir.str();
-    o.contentDir = WOBBLE_CONTENT_DIR;
+    o.contentDir = WOBBLE_TEST_DATA_DIR "/content";  // the engine's own fixture, not the game's scene
     return o;
   }
   Counter* AddCounter(std::function<void(int)> onUpdate = {}) {

@@ -167,20 +167,47 @@ TEST_F(PhysicsTest, BadValuesAreReportedOnceAndNeverReachBox2D) {
   const std::vector<Case> cases = {
       {"ZeroMass", [](GameObject* g) { g->GetComponent<Rigidbody2D>()->SetMass(0); }, "mass must be"},
       {"NegativeMass", [](GameObject* g) { g->GetComponent<Rigidbody2D>()->SetMass(-2); }, "mass must be"},
-      {"NanVelocity", [nan](GameObject* g) { g->GetComponent<Rigidbody2D>()->SetVelocity({nan, 0}); }, "velocity is not"},
-      {"InfForce", [](GameObject* g) { g->GetComponent<Rigidbody2D>()->AddForce({INFINITY, 0}); }, "force is not"},
-      {"NanPosition", [nan](GameObject* g) { g->GetComponent<Rigidbody2D>()->SetPosition({0, nan}); }, "position is not"},
+      {"NanVelocity",
+       [nan](GameObject* g) {
+         g->GetComponent<Rigidbody2D>()->SetVelocity({nan, 0});
+       },
+       "velocity is not"},
+      {"InfForce",
+       [](GameObject* g) {
+         g->GetComponent<Rigidbody2D>()->AddForce({INFINITY, 0});
+       },
+       "force is not"},
+      {"NanPosition",
+       [nan](GameObject* g) {
+         g->GetComponent<Rigidbody2D>()->SetPosition({0, nan});
+       },
+       "position is not"},
       {"ZeroRadius", [](GameObject* g) { g->GetComponent<CircleCollider2D>()->SetRadius(0); }, "radius must be"},
       {"NegativeRadius", [](GameObject* g) { g->GetComponent<CircleCollider2D>()->SetRadius(-1); }, "radius must be"},
-      {"FlatBox", [](GameObject* g) { g->AddComponent<BoxCollider2D>()->SetSize({0, 1}); }, "size must be"},
-      {"OnePointEdge", [](GameObject* g) { g->AddComponent<EdgeCollider2D>()->SetPoints({{0, 0}}); }, "at least 2 points"},
+      {"FlatBox",
+       [](GameObject* g) {
+         g->AddComponent<BoxCollider2D>()->SetSize({0, 1});
+       },
+       "size must be"},
+      {"OnePointEdge",
+       [](GameObject* g) {
+         g->AddComponent<EdgeCollider2D>()->SetPoints({{0, 0}});
+       },
+       "at least 2 points"},
       {"TwoPointPolygon",
-       [](GameObject* g) { g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}}); }, "at least 3 points"},
+       [](GameObject* g) {
+         g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}});
+       },
+       "at least 3 points"},
       {"BowTie",
-       [](GameObject* g) { g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1.5f}}); },
+       [](GameObject* g) {
+         g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1.5f}});
+       },
        "cross"},
       {"NanOutline",
-       [nan](GameObject* g) { g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, nan}, {0, 1}}); },
+       [nan](GameObject* g) {
+         g->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, nan}, {0, 1}});
+       },
        "not a finite number"},
   };
   std::vector<Rigidbody2D*> bodies;
@@ -194,7 +221,9 @@ TEST_F(PhysicsTest, BadValuesAreReportedOnceAndNeverReachBox2D) {
     const std::string name = cases[i].object;
     int lines = 0;
     for (const auto& line : log.lines())
-      if (line.text.find("'" + name + "'") != std::string::npos && line.text.find(cases[i].message) != std::string::npos) ++lines;
+      if (line.text.find("'" + name + "'") != std::string::npos &&
+          line.text.find(cases[i].message) != std::string::npos)
+        ++lines;
     EXPECT_EQ(lines, 1) << name << ": reported exactly once, naming the object";
     Vector2 p = bodies[i]->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << name;

@@ -74,7 +74,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyOrDeactivateAnythingAndExitsStillBalance)
       {"destroy self at frame end", [](GameObject* b, GameObject*) { Object::Destroy(b); }, true},
       {"destroy self now", [](GameObject* b, GameObject*) { Object::DestroyImmediate(b); }, true},
       {"deactivate self", [](GameObject* b, GameObject*) { b->SetActive(false); }, true},
-      {"disable own collider", [](GameObject* b, GameObject*) { b->GetComponent<Collider2D>()->SetEnabled(false); }, true},
+      {"disable own collider", [](GameObject* b, GameObject*) { b->GetComponent<Collider2D>()->SetEnabled(false); },
+       true},
       {"destroy the other now", [](GameObject*, GameObject* c) { Object::DestroyImmediate(c); }, false},
       {"deactivate the other", [](GameObject*, GameObject* c) { c->SetActive(false); }, false},
   };
@@ -95,7 +96,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyOrDeactivateAnythingAndExitsStillBalance)
       if (hit.gameObject() == crateObject.get()) act(ballObject.get(), crateObject.get());
     };
     Engine::Get().Step(90);
-    EXPECT_EQ(bool(ballObject) && ballObject->activeInHierarchy() && ball->GetComponent<Collider2D>()->enabled(), !c.ballGone);
+    EXPECT_EQ(bool(ballObject) && ballObject->activeInHierarchy() && ball->GetComponent<Collider2D>()->enabled(),
+              !c.ballGone);
     // One thing rests on the floor in the end (the crate, or the ball once the crate is gone).
     EXPECT_EQ(atFloor->collisionEnter - atFloor->collisionExit, 1);
     if (c.ballGone) {
@@ -162,6 +164,19 @@ TEST_F(PhysicsTest, RewritingAnOutlineKeepsItsContactsGoing) {
   EXPECT_EQ(atBall->triggerEnter, 1);
   EXPECT_EQ(atBall->triggerExit, 0);
   EXPECT_EQ(atBall->triggerStay, 29);
+}
+
+TEST_F(PhysicsTest, SteppingAWorldFromItsOwnCallbackIsRefused) {
+  LogCapture log;
+  BoxCollider2D* floor = Floor(0);
+  Rigidbody2D* ball = Ball("Ball", {0, 0.5f});
+  ContactProbe* atBall = Probe(ball);
+  atBall->onCollisionEnter = [this](const Collision2D&) { scene->Simulate(kDt); };
+  Simulate(60);
+  EXPECT_EQ(atBall->collisionEnter, 1);
+  EXPECT_EQ(log.Count("stepped from its own contact callbacks"), 1);
+  EXPECT_NEAR(ball->position().y, 0.25f, 0.02f);
+  EXPECT_EQ(floor->IsTouching(ball->GetComponent<Collider2D>()), true);
 }
 
 TEST_F(PhysicsTest, SleepingBodiesSendNoStay) {

@@ -91,7 +91,9 @@ class PhysicsTest : public ::testing::Test {
     return box;
   }
   /// A floor whose top surface is at y = top.
-  engine::BoxCollider2D* Floor(float top = 0.0f, int layer = 0) { return StaticBox("Floor", {0, top - 0.5f}, {40, 1}, layer); }
+  engine::BoxCollider2D* Floor(float top = 0.0f, int layer = 0) {
+    return StaticBox("Floor", {0, top - 0.5f}, {40, 1}, layer);
+  }
   engine::Rigidbody2D* Ball(const std::string& name, engine::Vector2 at, float radius = 0.25f, int layer = 0) {
     engine::GameObject* go = Spawn(name, at);
     go->layer = layer;
@@ -114,7 +116,9 @@ class PhysicsTest : public ::testing::Test {
   void Simulate(int steps, engine::Scene* in = nullptr) {
     for (int i = 0; i < steps; ++i) (in ? in : scene)->Simulate(kDt);
   }
-  engine::PhysicsWorld2D* world(engine::Scene* of = nullptr) const { return engine::PhysicsWorld2D::Of(of ? of : scene); }
+  engine::PhysicsWorld2D* world(engine::Scene* of = nullptr) const {
+    return engine::PhysicsWorld2D::Of(of ? of : scene);
+  }
 
   engine::Scene* scene = nullptr;
 };

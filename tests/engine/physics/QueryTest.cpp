@@ -29,9 +29,12 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoCollides) {
     EXPECT_EQ(ball->position().y > 0, c.lands);
   }
   Physics2D::IgnoreLayerCollision(3, 5);
+  Physics2D::SetGravity({0, 2});
+  EXPECT_TRUE(Near(world()->gravity(), {0, 2}, 1e-6f)) << "live worlds follow the project's gravity";
   Engine::Reset();
   EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(3, 5)) << "a reset restores the project defaults";
   EXPECT_EQ(Physics2D::GetLayerCollisionMask(3), Physics2D::AllLayers);
+  EXPECT_TRUE(Near(Physics2D::gravity(), {0, -9.81f}, 1e-6f));
 }
 
 TEST_F(PhysicsTest, LayerRuleChangedWhileTouchingTakesEffect) {

@@ -18,7 +18,7 @@ namespace {
 using namespace engine;
 
 constexpr int kNodes = 10;
-constexpr float kRadius = 0.4f;      // the ball's outer radius
+constexpr float kRadius = 0.4f;  // the ball's outer radius
 constexpr float kNodeRadius = 0.1f;
 constexpr float kRing = kRadius - kNodeRadius;
 
@@ -46,7 +46,8 @@ class SoftBallTest : public PhysicsTest {
       rope->SetMaxDistanceOnly(true);
       node->layer = 6;
       node->transform()->SetParent(ball->transform(), false);
-      node->transform()->SetLocalPosition(Vector3(Round3(Vector2(kRing * std::sin(step * i), kRing * std::cos(step * i)))));
+      node->transform()->SetLocalPosition(
+          Vector3(Round3(Vector2(kRing * std::sin(step * i), kRing * std::cos(step * i)))));
       node->transform()->SetEulerAngles({0, 0, Round3(-360.0f * i / kNodes)});
       circle->SetRadius(kNodeRadius);
       circle->SetSharedMaterial(material);
@@ -70,7 +71,8 @@ class SoftBallTest : public PhysicsTest {
       rope->SetConnectedBody(nodes[prev]);
       rope->SetDistance(Round3(chord));
       for (int j = 0; j < kNodes; ++j)
-        if (j != i) Physics2D::IgnoreCollision(nodes[i]->GetComponent<Collider2D>(), nodes[j]->GetComponent<Collider2D>());
+        if (j != i)
+          Physics2D::IgnoreCollision(nodes[i]->GetComponent<Collider2D>(), nodes[j]->GetComponent<Collider2D>());
     }
   }
   void Activate() {

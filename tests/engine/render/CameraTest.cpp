@@ -68,6 +68,11 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCamera) {
   engine::Object::DestroyImmediate(cameraObject);
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_TRUE(Camera::allCameras().empty());
+  // A reset leaves no camera behind.
+  other->SetEnabled(true);
+  ASSERT_EQ(Camera::allCameras().size(), 1u);
+  engine::Engine::Reset();
+  EXPECT_TRUE(Camera::allCameras().empty());
 }
 
 }  // namespace

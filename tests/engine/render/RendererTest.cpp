@@ -211,3 +211,38 @@ TEST_F(RendererTest, ASteadyFrameDoesNotAllocate) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Accelerated renderers draw shapes as quads from an atlas; the picture must be the one the
+// triangles give.
+TEST_F(RendererTest, AtlasQuadsLookLikeTheShapesTriangles) {
+  const engine::ShapeKind kinds[] = {engine::ShapeKind::Circle, engine::ShapeKind::Ring, engine::ShapeKind::Star,
+                                     engine::ShapeKind::Arrow};
+  for (int i = 0; i < 4; ++i) {
+    auto* s = Circle("Shape", {-6.0f + 4 * i, 0, 0}, 1.5f, Color::HSVToRGB(i / 4.0f, 0.7f, 1));
+    s->shape = kinds[i];
+    s->innerRadius = 0.8f;
+    s->size = {3, 2};
+    s->transform()->SetLocalEulerAngles({0, 0, 20.0f * i});
+  }
+  ASSERT_FALSE(renderer->usesShapeAtlas());  // software draws triangles
+  const Frame triangles = Render();
+  renderer->UseShapeAtlas(true);
+  const Frame quads = Render();
+  EXPECT_EQ(renderer->stats().triangles, 4 * 2);
+  long total = 0;
+  int far = 0;
+  for (size_t i = 0; i < quads.pixels.size(); ++i) {
+    const Color32 a = quads.pixels[i], b = triangles.pixels[i];
+    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    total += d;
+    if (d > 64) ++far;
+  }
+  EXPECT_LT(static_cast<double>(total) / quads.pixels.size(), 1.0);
+  EXPECT_LT(far, 40);  // a few edge pixels, resampled
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -4,6 +4,7 @@
 #include "engine/render/BackgroundShader.h"
 #include "engine/render/FaderShader.h"
 #include "engine/render/GlowShader.h"
+#include "engine/render/GrassShader.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -151,6 +152,68 @@ TEST_F(ShaderTest, TexturedDrawsTheMaterialsMainTexture) {
   // Half-transparent over the background.
   EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 1, 0}), Color32{138, 15, 20, 255}, 3));
   EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, -1, 0}), Color32{10, 15, 148, 255}, 3));
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(ShaderTest, GrassLeansWithItsBendAndKeepsItsRoot) {
+  // One wide blade from (0, 0) up to (0, 2): rows at t = 0, 0.5, 1, as GrassProcedural lays them.
+  auto blade = std::make_shared<engine::Mesh>("Blade");
+  std::vector<engine::Vector3> vertices;
+  std::vector<engine::Vector4> tangents;
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    vertices.emplace_back(-0.2f, 2 * t, 0);
+    vertices.emplace_back(0.2f, 2 * t, 0);
+    tangents.insert(tangents.end(), 2, engine::Vector4(0, 0, 0, t));
+  }
+  blade->SetVertices(vertices);
+  blade->SetTangents(tangents);
+  blade->SetTriangles({0, 2, 1, 3, 2, 1, 2, 4, 3, 5, 4, 3});
+  auto grass = std::make_shared<Material>("Grass", "Grass");
+  grass->SetColor("_Color", Color(0, 1, 0));
+  grass->SetColor("_TipColor", Color(0, 1, 0));
+  grass->SetFloat("_Sway", 0);
+  MeshObject("Grass", blade, grass);
+  // Blades in front (z 0 here) are shaded a little; any strong green is the blade.
+  auto isBlade = [](Color32 c) { return c.g > 180 && c.r < 30 && c.b < 30; };
+
+  Frame f = Render();
+  EXPECT_TRUE(isBlade(PixelAtWorld(f, {0, 1.8f, 0})));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {1.5f, 1.0f, 0}), kBackground));
+  // A ball moving right bends it: positive bend, tips to the right, root in place.
+  blade->SetUV2(std::vector<Vector2>(vertices.size(), Vector2(3, 0)));
+  f = Render();
+  EXPECT_TRUE(ColorNear(PixelAtWorld(f, {0, 1.8f, 0}), kBackground));
+  EXPECT_TRUE(isBlade(PixelAtWorld(f, {1.5f, 1.0f, 0})));
+  EXPECT_TRUE(isBlade(PixelAtWorld(f, {0, 0.1f, 0})));
+  const Vector2 tip = engine::GrassShader::Bend({0, 2}, {0, 0}, 1, 3, 0.35f, 0);
+  EXPECT_NEAR(tip.x, 2 * std::sin(1.05f), 1e-4f);
+}
+
+TEST_F(ShaderTest, WaterDeepensBelowItsLitSurface) {
+  // The unit box of Water: top row (uv.y 1, depth 0), bottom row (uv.y 0.5, depth 1), scaled up.
+  auto body = std::make_shared<engine::Mesh>("Water");
+  body->SetVertices({{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}});
+  body->SetUV({{0, 1}, {1, 1}, {0, 0.5f}, {1, 0.5f}});
+  body->SetTangents({{0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}});
+  body->SetTriangles({0, 1, 2, 1, 3, 2});
+  auto water = std::make_shared<Material>("Water", "Water");
+  water->SetColor("_Color", Color(0, 0.5f, 1, 1));
+  water->SetColor("_DeepColor", Color(0, 0, 0.4f, 1));
+  water->SetColor("_LineColor", Color(1, 1, 1, 1));
+  auto* r = MeshObject("Water", body, water);
+  r->transform()->SetLocalScale({8, 6, 1});
+  const Frame f = Render();
+  auto [x, top] = PixelOf(*camera, {0, 3, 0});
+  const Color32 line = f.At(x, top + 1), below = f.At(x, top + 10), bottom = f.At(x, top + 100);
+  EXPECT_GT(line.r, 150);  // the lit surface line
+  EXPECT_LT(below.r, 30);
+  EXPECT_GT(below.g, bottom.g + 40);  // lighter near the surface, deeper below
+  EXPECT_GT(bottom.b, 90);
 }
 
 }  // namespace

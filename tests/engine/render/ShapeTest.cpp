@@ -1,6 +1,7 @@
 // Vector shapes: each description must cover the area it promises (so icons look as designed),
-// soft edges must lie outside the outline, angles follow the game's convention, and a shape is
-// meshed again only when its description changes.
+// soft edges must lie outside the outline, angles follow the game's convention, a shape is
+// meshed again only when its description changes, and the atlas that accelerated renderers draw
+// shapes from never blanks what a frame has already drawn.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShapeAtlas.h"
 #include "engine/render/ShapeMesher.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VectorShape.h"
 
 namespace rendertest {
@@ -173,6 +176,74 @@ TEST(ShapeTest, VectorShapeRebuildsOnlyWhenItsDescriptionChanges) {
   s->mesh();
   EXPECT_EQ(s->buildCount(), 2);
   engine::Engine::Reset();
+}
+
+TEST(ShapeTest, DetailAndEdgeFollowTheSizeOnScreen) {
+  engine::Engine::Reset();
+  engine::Engine::Get().scenes().CreateScene("Main");
+  auto* s = engine::GameObject::Create("Dot")->AddComponent<engine::VectorShape>();
+  s->radius = 1;
+  auto faded = [](const Mesh& m, float& radius) {
+    int n = 0;
+    for (int i = 0; i < m.vertexCount(); ++i)
+      if (m.colors()[i].a == 0) {
+        ++n;
+        radius = Vector2(m.vertices()[i]).magnitude();
+      }
+    return n;
+  };
+  float edge = 0;
+  const int small = faded(s->mesh(20), edge);  // a dot 40 pixels across
+  EXPECT_NEAR(edge, 1.0f + 1.0f / 20, 0.01f);   // softened over one pixel
+  const int builds = s->buildCount();
+  s->mesh(20.4f);  // within the same step of size: kept
+  EXPECT_EQ(s->buildCount(), builds);
+  const int large = faded(s->mesh(200), edge);
+  EXPECT_GT(large, small * 3);  // more segments when it is bigger on screen
+  EXPECT_NEAR(edge, 1.0f + 1.0f / 200, 0.005f);
+  s->antialiasing = false;
+  EXPECT_EQ(faded(s->mesh(200), edge), 0);
+  engine::Engine::Reset();
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST(ShapeTest, AtlasStartsOverOnlyBetweenFrames) {
+  engine::ShapeAtlas atlas(64);
+  auto dot = [](float radius) {
+    ShapeDesc d;
+    d.radius = radius;
+    d.pixelsPerUnit = 20;
+    d.softEdge = 0.05f;
+    return d;
+  };
+  atlas.BeginFrame();
+  const engine::ShapeAtlas::Entry* first = atlas.Find(dot(0.5f));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(atlas.Find(dot(0.5f)), first);  // the same shape, the same entry
+  // The entry holds the disc: opaque at its centre, clear at its corner.
+  atlas.Flush();
+  const engine::Texture& t = atlas.texture();
+  const auto texel = [&](float u, float v) { return t.GetPixel(int(u * 64), int(v * 64)).a; };
+  EXPECT_EQ(texel(first->uv.center().x, first->uv.center().y), 255);
+  EXPECT_EQ(texel(first->uv.xMin() + 0.01f, first->uv.yMin() + 0.01f), 0);
+
+  const uint64_t generation = atlas.generation();
+  int placed = 1;
+  while (atlas.Find(dot(0.5f + placed * 0.01f))) ++placed;  // fill it up within the frame
+  EXPECT_GT(placed, 2);
+  EXPECT_EQ(atlas.generation(), generation);  // entries of this frame stay valid
+  atlas.Flush();
+  atlas.BeginFrame();
+  EXPECT_EQ(atlas.generation(), generation + 1);
+  EXPECT_EQ(atlas.entryCount(), 0);
+  EXPECT_NE(atlas.Find(dot(0.9f)), nullptr);
+  // Too large for any atlas: the caller draws triangles.
+  EXPECT_EQ(atlas.Find(dot(40)), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// ShapeAtlas: vector shapes drawn once into a texture, for accelerated renderers. A GPU pays per
+// triangle far more than per pixel (Mesa's llvmpipe under Xvfb spends about half a microsecond
+// on each), so there a shape is drawn as one textured quad from the atlas instead of its dozens
+// of triangles. Each entry is the shape's mesh rasterised at its size on screen (the same
+// quarter-octave steps the shape uses for its detail), anti-aliased edge included, white with
+// the shape's opacity; the shape's colour tints the quad. The software renderer draws the
+// triangles themselves, which is cheaper there.
+//
+// When the atlas is full, the shapes left in that frame draw as triangles and the atlas starts
+// over at the beginning of the next frame (never in the middle of one, which would blank the
+// quads already drawn); shapes then find their entries again.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/ShapeMesher.h"
+
+namespace engine {
+
+class Texture;
+
+class ShapeAtlas {
+ public:
+  struct Entry {
+    Vector2 localMin, localMax;  // the quad in the shape's local units
+    Rect uv;                     // its texels, in draw-list texture coordinates (v down)
+  };
+
+  explicit ShapeAtlas(int size = 1024);
+  ~ShapeAtlas();
+  ShapeAtlas(const ShapeAtlas&) = delete;
+  ShapeAtlas& operator=(const ShapeAtlas&) = delete;
+
+  /// The entry of a shape built at desc.pixelsPerUnit, drawn into the atlas on first use; null
+  /// when the shape is empty or too large for the atlas (draw it as triangles then). Entries stay
+  /// where they are until the generation changes.
+  const Entry* Find(const ShapeDesc& desc);
+  /// The renderer calls BeginFrame before it asks for entries and Flush, which hands newly drawn
+  /// entries to the texture, before it submits the frame.
+  void BeginFrame();
+  void Flush();
+  const Texture& texture() const { return *texture_; }
+  /// Changes whenever the atlas starts over, so holders of entries know to look again.
+  uint64_t generation() const { return generation_; }
+  int entryCount() const { return static_cast<int>(entries_.size()); }
+  /// Largest entry side in pixels; larger shapes stay triangles.
+  static constexpr int kMaxEntryPixels = 256;
+
+ private:
+  struct Stored {
+    ShapeDesc desc;
+    Entry entry;
+  };
+  bool Place(int width, int height, int& x, int& y);
+  void StartOver();
+  static uint64_t Hash(const ShapeDesc& d);
+
+  int size_;
+  std::unique_ptr<Texture> texture_;
+  std::vector<Color32> pixels_;
+  std::unordered_multimap<uint64_t, size_t> index_;
+  std::deque<Stored> entries_;  // a deque keeps entries in place as it grows
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  uint64_t generation_ = 1;
+  bool dirty_ = false;
+  bool full_ = false;  // start over at the next BeginFrame
+};
+
+}  // namespace engine
