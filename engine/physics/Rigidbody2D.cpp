@@ -188,6 +188,7 @@ Vector2 Rigidbody2D::position() const {
 void Rigidbody2D::SetPosition(Vector2 value) {
   if (!CheckFinite(value, "position")) return;
   if (world_ && world_->DeferWhileLocked(this, [this, value] { SetPosition(value); })) return;
+  SyncFromTransform();  // a rotation just set on the object must not be lost to the body's old one
   Transform* t = transform();
   t->SetPosition({value.x, value.y, t->position().z});
   if (!b2body_) return;
@@ -204,6 +205,7 @@ float Rigidbody2D::rotation() const {
 void Rigidbody2D::SetRotation(float degrees) {
   if (!CheckFinite(degrees, "rotation")) return;
   if (world_ && world_->DeferWhileLocked(this, [this, degrees] { SetRotation(degrees); })) return;
+  SyncFromTransform();
   Transform* t = transform();
   Vector3 e = t->eulerAngles();
   t->SetEulerAngles({e.x, e.y, degrees});

@@ -47,6 +47,13 @@ TEST_F(PhysicsTest, MovingTheObjectOrThePositionMovesTheBody) {
   EXPECT_TRUE(Near(rb->position(), {-1, 3}, 1e-4f));
   EXPECT_NEAR(rb->rotation(), 30.0f, 1e-3f);
 
+  // An angle set on the object, then a position set on the body: both hold.
+  rb->transform()->SetEulerAngles({0, 0, 75});
+  rb->SetPosition({2, 2});
+  Simulate(1);
+  EXPECT_NEAR(rb->rotation(), 75.0f, 1e-3f);
+  EXPECT_NEAR(rb->transform()->eulerAngles().z, 75.0f, 1e-3f);
+
   // A body under a parent: moving the parent carries it along.
   GameObject* parent = Spawn("Parent", {0, 0});
   Rigidbody2D* child = Ball("Child", {1, 0});
