@@ -30,6 +30,9 @@ class Camera : public Component {
 
   /// Half the view's height in world units.
   float orthographicSize = 5.0f;
+  /// Vertical field of view in degrees. The engine's cameras draw orthographically; the value is
+  /// kept for content and helpers that reason about a perspective view of the same camera.
+  float fieldOfView = 60.0f;
   Color backgroundColor{0.1f, 0.1f, 0.12f, 1.0f};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   /// Layers drawn: bit n set draws objects on layer n.

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTexture.h"
@@ -221,6 +222,11 @@ void ExtensionMethod::GetDataMono(const engine::AudioClip& clip, std::span<float
     for (int c = 0; c < channels; ++c) sum += frames[k * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     samples[k] = sum / static_cast<float>(channels);
   }
+}
+
+float ExtensionMethod::HorizontalFOV(const engine::Camera& camera) {
+  const float halfV = camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad;
+  return 2.0f * std::atan(std::tan(halfV) * camera.aspect()) * engine::Mathf::Rad2Deg;
 }
 
 }  // namespace game

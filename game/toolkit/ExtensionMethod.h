@@ -19,6 +19,7 @@
 #include "game/toolkit/Range.h"
 
 namespace engine {
+class Camera;
 class AudioClip;
 class Collider2D;
 class GameObject;
@@ -178,6 +179,8 @@ class ExtensionMethod {
   /// levels or wrapping, so there is no format, mip or wrap choice to make. Null, after an error
   /// naming the texture, when it cannot be read.
   static std::shared_ptr<engine::Texture> ToTexture2D(engine::Renderer& renderer, const engine::RenderTexture& texture);
+  /// The horizontal field of view in degrees: 2·atan(tan(vertical/2)·aspect).
+  static float HorizontalFOV(const engine::Camera& camera);
   /// Every pixel becomes transparent black; returns the same texture.
   static engine::Texture& Clear(engine::Texture& texture);
   /// samples[k] = the mean over the channels of frame offset + k of the clip (reads past the

@@ -330,3 +330,15 @@ TEST_F(ExtensionMethodTest, SetFrictionMakesOneMaterialAndThenReusesIt) {
   ExtensionMethod::SetFriction(nullptr, 1);
   EXPECT_TRUE(log.Contains("no collider"));
 }
+
+TEST_F(ExtensionMethodTest, HorizontalFOVWidensTheVerticalOneByTheAspect) {
+  engine::Camera* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  struct Case {
+    float vertical, aspect, horizontal;
+  };
+  for (const Case& c : {Case{60, 16.0f / 9.0f, 91.4928f}, Case{90, 1, 90}, Case{60, 1, 60}}) {
+    camera->fieldOfView = c.vertical;
+    camera->SetAspect(c.aspect);
+    EXPECT_NEAR(ExtensionMethod::HorizontalFOV(*camera), c.horizontal, 1e-3f) << c.vertical << " at " << c.aspect;
+  }
+}
