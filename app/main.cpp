@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/core/AutoPlay.h"
 
 int main(int argc, char** argv) {
   engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Application app(parsed.options, &game::RegisterGameTypes);
+  if (!app.Init()) return app.exitCode();
+  // --level and --autoplay drive the main scene the content has just built.
+  game::AutoPlay::Attach(parsed.options);
   return app.Run();
 }

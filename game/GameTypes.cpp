@@ -2,12 +2,26 @@
 
 #include "engine/reflect/TypeInfo.h"
 #include "game/audio/AudioTypes.h"
+#include "game/ball/BallTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/effectors/EffectorsTypes.h"
+#include "game/menus/MenusTypes.h"
+#include "game/scenery/SceneryTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/toolkit/FPS.h"
+#include "game/widgets/WidgetsTypes.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
   game::RegisterAudioTypes(registry);
+  game::RegisterBallTypes(registry);
+  game::RegisterCoreTypes(registry);
+  game::RegisterEffectorsTypes(registry);
+  game::RegisterMenusTypes(registry);
+  game::RegisterSceneryTypes(registry);
+  game::RegisterServicesTypes(registry);
+  game::RegisterWidgetsTypes(registry);
   registry.Register<FPS>();
 }
 

@@ -1,0 +1,202 @@
+// bench_game: what the game costs per physics tick, per frame and per level load, on the real
+// main scene and the real level 3 (headless: null audio, fixed 1/60 s frames).
+//
+//   BM_RunTick           one physics tick during a run of level 3: every component's FixedUpdate
+//                        (the controller steps the level's world; the ball runs its own step),
+//                        then the main world. Goal: under 150 us.
+//   BM_RunFrame          one whole frame of the run without drawing (input, Starts, the tick,
+//                        Update, routines, LateUpdate with the ball's skin). Goal: under 2 ms.
+//   BM_RunFrameDrawn     the same frame drawn by the headless software renderer, for reference.
+//   BM_LevelLoad         LoadLevel(3): a new scene and world, the template copied with every
+//                        creation step, and the frame that runs the copy's Starts (the ball builds
+//                        its ring there). Goal: under 5 ms.
+// A run that ends (the finish) or has gone on for 200 ticks is rebuilt and started again, untimed.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/DataFolder.h"
+#include "engine/app/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/ContentLoader.h"
+#include "engine/reflect/CoreTypes.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/core/GameController.h"
+#include "game/core/Globals.h"
+#include "game/ball/Player.h"
+#include "game/core/Level.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kRunTicks = 200;
+
+class Game {
+ public:
+  Game() {
+    TypeRegistry& r = TypeRegistry::Get();
+    RegisterCoreTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterRenderTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    game::RegisterGameTypes(r);
+    Engine::Reset();
+    Log::SetQuiet(true);
+    AssetDatabase::Get().SetContentRoot(CommandLine::DefaultContentDir());
+    DataFolder::UseMemory();
+    PlayerPrefs::Load();
+    AudioSystem::Init(true);
+    Screen::SetSize(1280, 720);
+    Engine::Get().hooks.readInput = &Input::BeginFrame;
+    mainScene_ = Engine::Get().scenes().CreateScene("Main");
+    mainScene_->autoSimulation = true;
+    Engine::Get().scenes().SetActiveScene(mainScene_);
+    ContentLoader::LoadScene("scenes/main.json", true);
+    Engine::Get().Step();
+  }
+  ~Game() {
+    Engine::Get().hooks.render = nullptr;
+    Engine::Get().hooks.readInput = nullptr;
+    Engine::Reset();
+  }
+
+  /// Level 3 loaded and its run started.
+  bool StartLevel3() {
+    game::GameController::main->LoadLevelID(3);
+    for (int i = 0; i < 120 && game::Globals::gameState != game::State::gameLoaded; ++i) Engine::Get().Step();
+    if (game::Globals::gameState != game::State::gameLoaded) return false;
+    Engine::Get().Step(40);  // the cover slides away
+    Restart();
+    return true;
+  }
+  void Restart() {
+    game::GameController::main->StopGame();
+    Engine::Get().Step();
+    game::GameController::main->StartGame();
+    ticks_ = 0;
+  }
+  /// Rebuilds and starts again once the run ended or has gone on long enough.
+  bool RunIsDue() { return game::Globals::gameState != game::State::gameStarted || ticks_ >= kRunTicks; }
+
+  /// What one physics tick of the frame loop does.
+  void Tick() {
+    components_.clear();
+    for (const auto& scene : Engine::Get().scenes().scenes())
+      if (scene->isLoaded())
+        for (GameObject* root : scene->GetRootGameObjects())
+          for (Component* c : root->GetComponentsInChildren<Component>(false)) components_.emplace_back(c);
+    Time::BeginFixedTick();
+    for (const Ref<Component>& c : components_)
+      if (c && c->isActiveAndEnabled() && c->started()) c->FixedUpdate();
+    mainScene_->Simulate(Time::fixedDeltaTime());
+    Time::EndFixedTick();
+    ++ticks_;
+  }
+  /// Where the ball is: shows the timed ticks really move it.
+  static float BallX() {
+    return game::Player::collection.empty() || !game::Player::collection.front() ? 0.0f
+                                                                                : game::Player::collection.front()->barycenter.x;
+  }
+  void Frame() {
+    Engine::Get().RunFrame(kFrame, kFrame);
+    ++ticks_;
+  }
+  void Draw(bool on) {
+    if (on && !renderer_) {
+      renderer_ = Renderer::CreateHeadless(1280, 720);
+      Canvas::AttachTo(*renderer_);
+    }
+    Renderer* r = renderer_.get();
+    Engine::Get().hooks.render = on ? std::function<void()>([r] { r->RenderFrame(); }) : nullptr;
+  }
+
+ private:
+  Scene* mainScene_ = nullptr;
+  std::vector<Ref<Component>> components_;
+  std::unique_ptr<Renderer> renderer_;
+  int ticks_ = 0;
+};
+
+// The tick's own list building is part of what is timed: the engine keeps such a list too, but
+// without the walk over the scenes, so the figure is a little above the real tick.
+void BM_RunTick(benchmark::State& state) {
+  Game g;
+  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  float travelled = 0;
+  for (auto _ : state) {
+    if (g.RunIsDue()) {
+      state.PauseTiming();
+      g.Restart();
+      state.ResumeTiming();
+    }
+    const float before = Game::BallX();
+    g.Tick();
+    travelled += std::fabs(Game::BallX() - before);
+  }
+  state.counters["ball_dx_per_tick"] = travelled / static_cast<float>(state.iterations());
+}
+BENCHMARK(BM_RunTick)->Unit(benchmark::kMicrosecond);
+
+void RunFrames(benchmark::State& state, bool drawn) {
+  Game g;
+  g.Draw(drawn);
+  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  for (auto _ : state) {
+    if (g.RunIsDue()) {
+      state.PauseTiming();
+      g.Restart();
+      state.ResumeTiming();
+    }
+    g.Frame();
+  }
+}
+void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_RunFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelLoad(benchmark::State& state) {
+  Game g;
+  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  game::GameController& gc = *game::GameController::main;
+  for (auto _ : state) {
+    // The previous copy goes first, untimed.
+    state.PauseTiming();
+    if (game::Level::current) game::Level::current->Destroy();
+    Engine::Get().scenes().UnloadSceneAsync(gc.levelScene.get());
+    Engine::Get().Step();
+    state.ResumeTiming();
+    gc.LoadLevel(3);
+    Engine::Get().Step();
+  }
+  if (!game::Level::current) state.SkipWithError("no level after the load");
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,399 @@
+#include "game/core/GameController.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/PlayerPrefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/ball/Player.h"
+#include "game/core/Data.h"
+#include "game/core/Globals.h"
+#include "game/core/Level.h"
+#include "game/core/Star.h"
+#include "game/effectors/Button_Solve.h"
+#include "game/effectors/Effector.h"
+#include "game/menus/Menu.h"
+#include "game/services/Anal.h"
+#include "game/widgets/MenuButton.h"
+
+namespace game {
+
+engine::Ref<GameController> GameController::main;
+
+namespace {
+
+engine::SceneManager& Scenes() { return engine::Engine::Get().scenes(); }
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SetActive(const engine::Ref<MenuButton>& button, bool active) {
+  if (button) button->gameObject()->SetActive(active);
+}
+
+// "LevelScene_1.6": the clock time in its shortest decimal form.
+std::string SceneNameAt(float time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "LevelScene_%g", static_cast<double>(time));
+  return text;
+}
+
+}  // namespace
+
+void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
+  t.Field("trailContainer", &GameController::trailContainer)
+      .Method("QuickPlay", &GameController::QuickPlay)
+      .Method("LoadLevelID", &GameController::LoadLevelID)
+      .Method("NextLevel", &GameController::NextLevel)
+      .Method("StartGame", &GameController::StartGame)
+      .Method("StopGame", &GameController::StopGame)
+      .Method("RestartLevel", &GameController::RestartLevel)
+      .Method("ClearTrail", &GameController::ClearTrail)
+      .Method("StopDrawTrail", &GameController::StopDrawTrail);
+}
+
+void GameController::ResetStatics() { main.Reset(); }
+
+void GameController::Awake() {
+  if (!main) main = this;
+  mainScene = Scenes().GetActiveScene();
+}
+
+void GameController::OnDestroy() {
+  if (main.get() == this) main.Reset();
+}
+
+// ---- level ids ----
+
+int GameController::QuickPlayLevelId() {
+  int id = Globals::levelProgress <= kLastLevel - 1
+               ? std::max(Globals::levelProgress, 0) + 1
+               : engine::Mathf::Clamp(Globals::lastFinishedLevel + 1, 1, kLastLevel);
+  if (!Data::LevelTemplate(id)) id = 1;
+  return id;
+}
+
+int GameController::NextLevelId() {
+  int id = engine::Mathf::Clamp(Globals::lastFinishedLevel + 1, 0, kLastLevel);
+  if (!Data::LevelTemplate(id)) id = 0;
+  return id;
+}
+
+int GameController::RoundSeconds(float seconds) { return static_cast<int>(engine::Mathf::RoundToEven(seconds)); }
+
+bool GameController::TutorialActive() {
+  return Level::current && Level::current->id <= 1 && Globals::levelProgress <= 0;
+}
+
+// ---- loading ----
+
+void GameController::QuickPlay() {
+  const int id = QuickPlayLevelId();
+  if (BeginLoad(id) && Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
+}
+
+void GameController::LoadLevelID(int id) {
+  if (BeginLoad(id) && Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
+}
+
+bool GameController::BeginLoad(int levelID) {
+  if (!Data::LevelTemplate(levelID)) {
+    // Going ahead would leave the player behind the cover for good.
+    engine::Log::Error("GameController: level " + std::to_string(levelID) + " has no template; staying where we are");
+    if (Menu::main && Menu::main->img_Fader && Menu::main->img_Fader->gameObject()->activeSelf())
+      StartCoroutine(Menu::main->ScreenFadeOut_Coroutine(kFadeTime, 0));
+    return false;
+  }
+  StopCoroutine(cor_Load);
+  cor_Load = StartCoroutine(LoadLevel_Coroutine(levelID));
+  return true;
+}
+
+engine::Routine GameController::LoadLevel_Coroutine(int levelID) {
+  Level::current.Reset();
+  if (Menu::main) Menu::main->StopAllCoroutines();
+  if (MusicPlayer::main) MusicPlayer::main->SwitchClip(MusicPlayer::main->clip_Game, 1);
+  if (Menu::main) StartCoroutine(Menu::main->ScreenFadeIn_Coroutine(kFadeTime, 0));
+  co_await engine::WaitForSeconds(kFadeTime + 0.1f);
+  LoadLevel(levelID);
+  do co_await engine::NextFrame{};
+  while (!Level::current);
+  if (Menu::main) StartCoroutine(Menu::main->ScreenFadeOut_Coroutine(kFadeTime, 0));
+  Globals::gameState = State::gameLoaded;
+}
+
+void GameController::NextLevel() {
+  const int id = NextLevelId();
+  if (!Data::LevelTemplate(id)) {
+    engine::Log::Error("GameController: level " + std::to_string(id) + " has no template; staying where we are");
+    return;
+  }
+  StopCoroutine(cor_Load);
+  cor_Load = StartCoroutine(NextLevel_Coroutine(id));
+  if (Menu::main) {
+    Menu::main->StopCoroutine(Menu::main->cor_ShowStars);
+    Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
+  }
+  if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0.4f, 1);
+}
+
+engine::Routine GameController::NextLevel_Coroutine(int levelID) {
+  if (Menu::main) {
+    Menu::main->StopAllCoroutines();
+    StartCoroutine(Menu::main->ScreenFadeIn_Coroutine(kFadeTime, 0));
+  }
+  co_await engine::WaitForSeconds(kFadeTime + 0.1f);
+  if (Level::current) Level::current->Destroy();
+  DiscardLevelScene();
+  if (Menu::main && Menu::main->effectorButtons_Container) {
+    engine::Transform* bar = Menu::main->effectorButtons_Container.get();
+    for (int i = bar->childCount() - 1; i >= 0; --i) engine::Object::Destroy(bar->GetChild(i)->gameObject());
+  }
+  ClearTrail();
+  LoadLevel(levelID);
+  do co_await engine::NextFrame{};
+  while (!Level::current);
+  if (Menu::main) StartCoroutine(Menu::main->ScreenFadeOut_Coroutine(kFadeTime, 0));
+  Globals::gameState = State::gameLoaded;
+}
+
+void GameController::LoadLevel(int levelID) {
+  // A level still standing (a load asked for over a running level) goes first, so no scene is
+  // left behind.
+  if (Level::current) Level::current->Destroy();
+  DiscardLevelScene();
+  if (!CreateAttempt(levelID)) return;
+  const float now = engine::Time::time();
+  levelStartTime = now;
+  if (Menu::main) {
+    Menu::main->FillEffectorButtons(Level::current.get());
+    Menu::main->ResetGameButtons();
+    SetActive(Menu::main->menuScene, false);
+  }
+  if (engine::Camera* camera = engine::Camera::main()) camera->transform()->SetPosition({0, 0, -10});
+  solveButtonTimer = now;
+  solveButtonShowed = false;
+  ShowTutorialAtLoad(levelID);
+}
+
+// The copy is made straight in the new scene (rather than made in the main scene and moved):
+// its bodies then enter the level's world once, and nothing of it ever meets the main world.
+bool GameController::CreateAttempt(int levelID) {
+  Level* original = Data::LevelTemplate(levelID);
+  if (!original) {
+    engine::Log::Error("GameController: level " + std::to_string(levelID) + " has no template");
+    return false;
+  }
+  engine::Scene* scene = Scenes().CreateScene(SceneNameAt(engine::Time::time()));
+  levelScene = scene;
+  levelPhysicsScene = engine::PhysicsWorld2D::Of(scene);
+  Scenes().SetActiveScene(scene);
+  engine::Instantiate(original->gameObject(), engine::Vector3::zero(), 0.0f);
+  if (!Level::current) engine::Log::Error("GameController: the copy of level " + std::to_string(levelID) + " made no Level");
+  return true;
+}
+
+void GameController::DiscardLevelScene() {
+  if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) Scenes().UnloadSceneAsync(scene);
+  levelScene.Reset();
+  levelPhysicsScene = nullptr;
+  if (mainScene) Scenes().SetActiveScene(mainScene.get());
+}
+
+void GameController::ShowTutorialAtLoad(int levelID) const {
+  const bool firstTime = levelID == 1 && Globals::levelProgress == 0;
+  SetInstructionsOverlay(firstTime);
+  if (!TutorialActive() || !Menu::main) return;
+  const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
+  for (size_t i = 0; i < hints.size(); ++i) SetActive(hints[i], i == 0 && firstTime);
+  // Hint 3 points at the Start button: placed on it, then kept there under the overlay. (Hint 1
+  // goes onto the first effector-bar button, which comes with the bar.)
+  if (hints.size() > 3 && hints[3] && Menu::main->mBtn_StartGame) {
+    engine::Transform* hint = hints[3]->transform();
+    engine::Transform* overlay = hint->parent();
+    MenuButton& start = *Menu::main->mBtn_StartGame;
+    hint->SetParent(start.rt ? static_cast<engine::Transform*>(start.rt.get()) : start.transform(), true);
+    hint->SetLocalPosition(engine::Vector3::zero());
+    hint->SetParent(overlay, true);
+  }
+}
+
+void GameController::SetInstructionsOverlay(bool visible) const {
+  if (!Menu::main || Menu::main->instructions.empty() || !Menu::main->instructions[0]) return;
+  if (engine::Transform* overlay = Menu::main->instructions[0]->transform()->parent())
+    overlay->gameObject()->SetActive(visible);
+}
+
+// ---- the run ----
+
+void GameController::FixedUpdate() {
+  if (!Level::current) return;
+  if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) scene->Simulate(engine::Time::fixedDeltaTime());
+}
+
+// The solve button's minute needs a rewarded video to offer; no advertising service exists in
+// this build, so the button is never offered (the solution reveal brings both).
+void GameController::Update() { StopTap(); }
+
+void GameController::StopTap() {
+  if (!engine::Input::GetMouseButtonDown(0) || Globals::gameState != State::gameStarted) return;
+  if (engine::Time::frameCount() == startFrame_) return;  // the press that pressed Start
+  StopGame();
+  if (Menu::main) {
+    SetActive(Menu::main->tapAnywhere, false);
+    SetActive(Menu::main->mBtn_StartGame, true);
+  }
+}
+
+void GameController::StartGame() {
+  for (const engine::Ref<Player>& player : Player::collection) {
+    if (!player) continue;
+    player->Activate();
+    player->StartDrawTrail();
+  }
+  Effector::DeselectAll();
+  if (Level* level = Level::current.get()) {
+    for (const engine::Ref<Effector>& effector : level->list_effectorsAdded) {
+      if (!effector || effector->type != Effector::Type::Platform) continue;
+      const engine::GameObject* solid = effector->gameObject()->FindChild("Collider");
+      if (!solid) continue;
+      const engine::Transform* at = effector->transform();
+      engine::GameObject* copy = engine::Instantiate(solid, at->position(), at->eulerAngles().z, level->transform());
+      copy->SetActive(true);
+    }
+  }
+  ClearTrail();
+  Globals::gameState = State::gameStarted;
+  startFrame_ = engine::Time::frameCount();
+  if (TutorialActive()) SetInstructionsOverlay(false);
+}
+
+void GameController::StopDrawTrail() {
+  for (const engine::Ref<Player>& player : Player::collection)
+    if (player) player->StopDrawTrail();
+}
+
+void GameController::StopGame() {
+  StopDrawTrail();
+  if (Menu::main) {
+    SetActive(Menu::main->mBtn_BackToMenu, false);
+    SetActive(Menu::main->mBtn_BackToMenu, true);
+    SetActive(Menu::main->mBtn_StartGame, true);
+  }
+  RestartLevel();
+  if (TutorialActive()) SetInstructionsOverlay(true);
+}
+
+void GameController::RestartLevel() {
+  if (Menu::main) {
+    Menu::main->ResetGameButtons();
+    Menu::main->StopCoroutine(Menu::main->cor_ShowStars);
+    SetActive(Menu::main->mBtn_ClearTrail, trailContainer && trailContainer->childCount() > 0);
+  }
+  if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0.4f, 1);
+  Level* old = Level::current.get();
+  if (!old) {
+    engine::Log::Error("GameController: no level to restart");
+    return;
+  }
+  const int id = old->id;
+  const std::vector<engine::Ref<Effector>> kept = old->list_effectorsAdded;
+  const std::vector<SolvedEffectorPosition> solved = old->solvedEffectorPositions;
+  for (const engine::Ref<Effector>& effector : kept) {
+    if (!effector) continue;
+    effector->ResetToDefault();
+    effector->transform()->SetParent(nullptr);
+  }
+  old->Destroy();
+  // The old scene is discarded only once the kept effectors have left it: discarding destroys
+  // whatever it still holds.
+  engine::Scene* oldScene = levelScene.get();
+  if (!CreateAttempt(id)) return;
+  Level* level = Level::current.get();
+  if (level) {
+    level->list_effectorsAdded = kept;
+    level->solvedEffectorPositions = solved;
+    for (const engine::Ref<Effector>& effector : kept) {
+      if (!effector) continue;
+      if (level->effectorsContainer) effector->transform()->SetParent(level->effectorsContainer.get());
+      else Scenes().MoveGameObjectToScene(effector->gameObject(), levelScene.get());
+    }
+  }
+  if (oldScene && oldScene->isLoaded()) Scenes().UnloadSceneAsync(oldScene);
+  Globals::gameState = State::gameLoaded;
+}
+
+void GameController::ClearTrail() {
+  if (trailContainer)
+    for (int i = trailContainer->childCount() - 1; i >= 0; --i)
+      engine::Object::Destroy(trailContainer->GetChild(i)->gameObject());
+  if (Menu::main) SetActive(Menu::main->mBtn_ClearTrail, false);
+}
+
+// ---- the finish ----
+
+void GameController::Finish() {
+  Level* level = Level::current.get();
+  if (!level) {
+    engine::Log::Error("GameController: Finish without a current level");
+    return;
+  }
+  const int id = level->id;
+  if (id == 1 && Globals::levelProgress == 0 && Menu::main)
+    for (const auto& hint : Menu::main->instructions) SetActive(hint, false);
+  Globals::lastFinishedLevel = id;
+  if (Globals::levelProgress < id) Globals::levelProgress = id;
+  Anal::SendFinishLevelEvent(id, RoundSeconds(engine::Time::time() - levelStartTime));
+  engine::PlayerPrefs::SetInt("LastFinishedLevel", Globals::lastFinishedLevel);
+  engine::PlayerPrefs::Save();
+  if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0, 0.8f);
+  Star::CountStars();
+  if (Menu::main) {
+    Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
+    Menu::main->progressData.ExtendTo(id + 1);
+    LevelScores& s = *Menu::main->progressData.Scores(id);
+    s.starBig = true;
+    if (!s.starNormal) s.starNormal = Star::countNormalTaken == Star::countNormal;
+    if (!s.starSecret) s.starSecret = Star::countSecretTaken == Star::countSecret;
+    UpdateFinishCounters();
+  }
+  if (Button_Solve::main) Button_Solve::main->HideButton();
+  if (Menu::main) {
+    Menu::main->SaveScores();
+    Menu::main->UpdateLevelButtons();
+    SetActive(Menu::main->scr_Game, false);
+  }
+  Globals::gameState = State::finish;
+}
+
+void GameController::UpdateFinishCounters() const {
+  Menu& menu = *Menu::main;
+  const LevelScores& s = *menu.progressData.Scores(Level::current->id);
+  auto count = [](int taken, int total) { return std::to_string(taken) + "/" + std::to_string(total); };
+  if (menu.txt_finish_StarsBigCount) menu.txt_finish_StarsBigCount->text = count(Star::countBigTaken, Star::countBig);
+  if (menu.txt_finish_StarsNormalCount)
+    menu.txt_finish_StarsNormalCount->text =
+        count(s.starNormal ? Star::countNormal : Star::countNormalTaken, Star::countNormal);
+  if (menu.txt_finish_StarsSecretCount)
+    menu.txt_finish_StarsSecretCount->text =
+        count(s.starSecret ? Star::countSecret : Star::countSecretTaken, Star::countSecret);
+}
+
+}  // namespace game

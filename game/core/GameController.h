@@ -1,0 +1,113 @@
+#pragma once
+// GameController: runs a level from the moment the player picks it until the game returns to the
+// menus. Each attempt is a copy of the level template in a scene of its own, with its own
+// physics world that only this component steps (once per physics tick, while Level::current
+// exists). It starts the run, stops it on a tap, rebuilds the level for the next attempt keeping
+// the effectors the player placed, records a finish and moves on to the next level.
+//
+// Its routines (the load and next-level sequences and the fades they start) run on this
+// component, so stopping every routine of Menu never cuts them short.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+class PhysicsWorld2D;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Level;
+
+class GameController : public engine::Component {
+ public:
+  WOBBLE_COMPONENT(GameController)
+
+  /// Highest playable level id.
+  static constexpr int kLastLevel = 35;
+  /// How long the cover takes to slide in or out, seconds.
+  static constexpr float kFadeTime = 0.5f;
+
+  static engine::Ref<GameController> main;
+
+  /// Parent of the trails that stopped runs leave (content; lives in the main scene, so trails
+  /// survive restarts).
+  engine::Ref<engine::Transform> trailContainer;
+  /// The scene that was current when the controller was created.
+  engine::Ref<engine::Scene> mainScene;
+  /// The scene of the current attempt and its physics world.
+  engine::Ref<engine::Scene> levelScene;
+  engine::PhysicsWorld2D* levelPhysicsScene = nullptr;
+  /// Frame-clock time at which the solve-button wait began, seconds.
+  float solveButtonTimer = 0;
+  bool solveButtonShowed = false;
+  /// Frame-clock time of the last level load (not of a restart), seconds.
+  float levelStartTime = 0;
+
+  // ---- operations (screen buttons and other parts call them) ----
+  /// Loads the level the player should play next and blends to its colour scheme.
+  void QuickPlay();
+  /// Loads level `id` and blends to its colour scheme.
+  void LoadLevelID(int id);
+  /// Replaces the current level by the one after the last finished level.
+  void NextLevel();
+  void StartGame();
+  /// Ends the run and rebuilds the level, whatever the state. The old copy is destroyed at once:
+  /// a component of the level that calls this must return without touching itself afterwards.
+  void StopGame();
+  /// Rebuilds the level keeping the effectors the player placed.
+  void RestartLevel();
+  /// Deletes the trails of earlier runs and hides the clear-trail button.
+  void ClearTrail();
+  /// Records a finished level (called by the finish).
+  void Finish();
+  /// Tells every ball to stop recording its trail.
+  void StopDrawTrail();
+  /// Creates the level attempt: a new scene and world, a copy of the template in it.
+  void LoadLevel(int levelID);
+
+  /// The level QuickPlay picks from the progress counters (falls back to 1 for an empty slot).
+  static int QuickPlayLevelId();
+  /// The level NextLevel picks (falls back to slot 0 for an empty slot).
+  static int NextLevelId();
+  /// Seconds rounded to a whole number, halves to the even neighbour (the finish time).
+  static int RoundSeconds(float seconds);
+
+  /// The tutorial runs while level 1 is played and has never been finished.
+  static bool TutorialActive();
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Forgets the instance (Engine::Reset).
+  static void ResetStatics();
+
+ private:
+  engine::Routine LoadLevel_Coroutine(int levelID);
+  engine::Routine NextLevel_Coroutine(int levelID);
+  /// Starts the load routine when slot `levelID` holds a template; otherwise logs the id,
+  /// uncovers the screen and stays where it was. False when nothing was started.
+  bool BeginLoad(int levelID);
+  /// Makes the copy of slot `levelID` in a new level scene (LoadLevel steps 1 to 4).
+  bool CreateAttempt(int levelID);
+  void DiscardLevelScene();
+  void StopTap();
+  void ShowTutorialAtLoad(int levelID) const;
+  void SetInstructionsOverlay(bool visible) const;
+  void UpdateFinishCounters() const;
+
+  engine::RoutineHandle cor_Load;
+  /// Frame of the last StartGame: the press that started a run does not also stop it.
+  int64_t startFrame_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "game/core/Level.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Text.h"
+#include "game/ball/Player.h"
+#include "game/core/Finish.h"
+#include "game/core/Star.h"
+#include "game/menus/Menu.h"
+#include "game/widgets/LangStrings.h"
+
+namespace game {
+
+engine::Ref<Level> Level::current;
+
+void EffectorElement::Reflect(engine::TypeBuilder<EffectorElement>& t) {
+  t.Field("name", &EffectorElement::name).Field("effector", &EffectorElement::effector).Field("count", &EffectorElement::count);
+}
+
+void SolvedEffectorPosition::Reflect(engine::TypeBuilder<SolvedEffectorPosition>& t) {
+  t.Field("name", &SolvedEffectorPosition::name)
+      .Field("type", &SolvedEffectorPosition::type)
+      .Field("position", &SolvedEffectorPosition::position)
+      .Field("angle", &SolvedEffectorPosition::angle)
+      .Field("isSolved", &SolvedEffectorPosition::isSolved);
+}
+
+void Level::Reflect(engine::TypeBuilder<Level>& t) {
+  t.Field("id", &Level::id)
+      .Field("effectors", &Level::effectors)
+      .Field("solvedEffectorPositions", &Level::solvedEffectorPositions)
+      .Field("effectorsContainer", &Level::effectorsContainer)
+      .Method("HideTooltips", &Level::HideTooltips);
+}
+
+void Level::ResetStatics() { current.Reset(); }
+
+namespace {
+template <class T>
+std::vector<engine::Ref<T>> ActiveUnder(const engine::GameObject* root) {
+  std::vector<engine::Ref<T>> out;
+  for (T* item : root->GetComponentsInChildren<T>(false)) out.emplace_back(item);
+  return out;
+}
+}  // namespace
+
+// Runs before anything under the root wakes, so the copy's balls and stars register into the
+// lists emptied here.
+void Level::Awake() {
+  current = this;
+  Gather();
+  CheckColliderMaterials();
+  Player::collection.clear();
+  Star::collection.clear();
+  gameObject()->name = "Level_" + std::to_string(id);
+  SetLevelLabel();
+  tooltipsHided = false;
+  Star::pitchIndex = 0;
+}
+
+void Level::Gather() {
+  const engine::GameObject* root = gameObject();
+  stars = ActiveUnder<Star>(root);
+  effectorsDefault = ActiveUnder<Effector>(root);
+  finish = root->GetComponentInChildren<Finish>(false);
+  players = ActiveUnder<Player>(root);
+  sceneColliders = ActiveUnder<engine::Collider2D>(root);
+  list_effectorsAdded.clear();
+}
+
+void Level::CheckColliderMaterials() const {
+  for (const engine::Ref<engine::Collider2D>& collider : sceneColliders) {
+    if (!collider || collider->isTrigger() || collider->sharedMaterial()) continue;
+    engine::Log::Error("PhysicsMaterial is NULL! Object: " + collider->gameObject()->name);
+  }
+}
+
+void Level::SetLevelLabel() const {
+  if (!Menu::main || !Menu::main->txt_LevelName) return;
+  Menu::main->txt_LevelName->text = LangStrings::GetStr("Level") + " " + std::to_string(id);
+}
+
+void Level::Start() { Star::CountStars(); }
+
+void Level::FixedUpdate() {
+  const float now = engine::Time::time();
+  for (const engine::Ref<Effector>& effector : effectorsDefault) {
+    if (!effector || !effector->isDefault || effector->gameObject()->activeSelf()) continue;
+    if (now <= effector->pickupTime + 1.0f) continue;
+    effector->gameObject()->SetActive(true);
+    effector->isUsed = false;
+  }
+}
+
+void Level::Update() {
+  if (!tooltipsHided && engine::Input::GetMouseButtonDown(0)) HideTooltips();
+}
+
+// The effector bar has no buttons yet (they come with the effector bar), so there is no tooltip
+// to hide; the flag still records that this copy has had its first press.
+void Level::HideTooltips() { tooltipsHided = true; }
+
+void Level::Destroy() {
+  // Nothing may touch this component after the call: it is gone with its object.
+  engine::Object::DestroyImmediate(gameObject());
+}
+
+}  // namespace game

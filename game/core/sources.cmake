@@ -1,0 +1,13 @@
+list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AutoPlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoreTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Finish.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Level.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Star.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Button_Solve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Effector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorsTypes.cpp
+)

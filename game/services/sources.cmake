@@ -1,0 +1,4 @@
+list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Anal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServicesTypes.cpp
+)

@@ -1,0 +1,77 @@
+// The ball's physics step runs every tick of every run, so it must not touch the heap: once warm,
+// the step of a floating ball under every timed effect, and of a ball rolling on a floor, allocates
+// nothing. (Sounds are events, not per-step work: playing one makes a player object.)
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/game/ball/BallFixture.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counts every allocation of this test program while `counting` is set. (GCC takes the free()
+// in the replaced delete for a mismatch with `new`; replacing both is exactly what is allowed.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace balltest {
+namespace {
+
+/// Allocations made by `steps` of the ball's own step, each followed by an uncounted frame (the
+/// world's step and everything else).
+long CountStepAllocations(Player* ball, int steps) {
+  long total = 0;
+  for (int i = 0; i < steps; ++i) {
+    allocations = 0;
+    counting = true;
+    ball->FixedUpdate();
+    counting = false;
+    total += allocations;
+    engine::Engine::Get().Step(1);
+  }
+  return total;
+}
+
+TEST_F(BallTest, PhysicsStepAllocatesNothingWhileFloatingUnderEveryEffect) {
+  ZeroGravity();
+  Player* ball = Ball();
+  ball->Activate();
+  game::Globals::gameState = game::State::gameStarted;
+  Step(10);
+  ball->SetEffect_BaloonFlight(5.0f);
+  ball->SetEffect_BigSize(5.0f);
+  ball->SetEffect_Softness(5.0f);
+  ball->SetEffect_Drowning(5.0f);
+  ball->SetEffect_LeftRotation(5.0f);
+  for (int i = 0; i < 3; ++i) ball->list_FrameElements[static_cast<size_t>(i)]->softbodyNode->inWater = true;
+  Step(2);  // into the water: the splash sound is an event, not per-step work
+  EXPECT_EQ(CountStepAllocations(ball, 120), 0);
+}
+
+TEST_F(BallTest, PhysicsStepAllocatesNothingWhileRollingOnAFloor) {
+  Box({0, -0.5f}, {60, 1});
+  Player* ball = Ball({0, 0.45f});
+  ball->Activate();
+  game::Globals::gameState = game::State::gameStarted;
+  Step(60);  // landed and settled: the contact records have their size
+  ball->SetEffect_RightRotation(5.0f);
+  Step(10);
+  EXPECT_EQ(CountStepAllocations(ball, 120), 0);
+  bool touching = false;
+  for (auto& node : ball->list_FrameElements) touching = touching || node->softbodyNode->inCollision;
+  EXPECT_TRUE(touching) << "measured while rolling on the floor";
+  EXPECT_GT(ball->velocity.x, 0.5f);
+}
+
+}  // namespace
+}  // namespace balltest
