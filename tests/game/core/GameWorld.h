@@ -44,15 +44,22 @@ namespace fs = std::filesystem;
 /// Frames of 1/60 s in `seconds`.
 inline int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 
-/// A copy of the content folder, made once per test program, that tests may add files to.
+/// A copy of the content folder, made once per test program (and removed at its end), that
+/// tests may add files to.
 inline const fs::path& ContentCopy() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("wobble_gamecore_content_" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::copy(WOBBLE_CONTENT_DIR, d, fs::copy_options::recursive);
-    return d;
-  }();
-  return dir;
+  struct Copy {
+    fs::path dir = fs::temp_directory_path() / ("wobble_gamecore_content_" + std::to_string(::getpid()));
+    Copy() {
+      fs::remove_all(dir);
+      fs::copy(WOBBLE_CONTENT_DIR, dir, fs::copy_options::recursive);
+    }
+    ~Copy() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  };
+  static const Copy copy;
+  return copy.dir;
 }
 
 inline void WriteFile(const fs::path& file, const std::string& text) {
