@@ -47,15 +47,7 @@ struct RunState {
   CommandLineOptions options;
 };
 
-RunState& Running() {
-  static RunState state;
-  static const bool hooked = [] {
-    Engine::Get().hooks.onReset.push_back([] { state = RunState{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
-}
+RunState& Running() { return ResettableState<RunState>(); }
 
 }  // namespace
 

@@ -26,15 +26,7 @@ struct State {
   std::map<std::string, std::string, std::less<>> memory;
 };
 
-State& S() {
-  static State state;
-  static const bool hooked = [] {
-    Engine::Get().hooks.onReset.push_back([] { state = State{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
-}
+State& S() { return ResettableState<State>(); }
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 

@@ -9,16 +9,11 @@ namespace engine {
 namespace {
 
 using Demos = std::map<std::string, DemoRegistry::Builder, std::less<>>;
+struct Registered {
+  Demos demos;
+};
 
-Demos& S() {
-  static Demos demos;
-  static const bool hooked = [] {
-    Engine::Get().hooks.onReset.push_back([] { demos.clear(); });
-    return true;
-  }();
-  (void)hooked;
-  return demos;
-}
+Demos& S() { return ResettableState<Registered>().demos; }
 
 }  // namespace
 

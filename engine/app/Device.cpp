@@ -20,15 +20,7 @@ struct State {
   bool headless = false;
 };
 
-State& S() {
-  static State state;
-  static const bool hooked = [] {
-    Engine::Get().hooks.onReset.push_back([] { state = State{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
-}
+State& S() { return ResettableState<State>(); }
 
 std::string Lower(std::string_view s) {
   std::string out(s);

@@ -24,15 +24,7 @@ struct State {
   bool writable = true;  // false when replacing the file could lose what is in it
 };
 
-State& Raw() {
-  static State state;
-  static const bool hooked = [] {
-    Engine::Get().hooks.onReset.push_back([] { state = State{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
-}
+State& Raw() { return ResettableState<State>(); }
 
 State& S() {
   State& s = Raw();

@@ -96,4 +96,14 @@ class Engine {
   bool listsDirty_ = false;
 };
 
+/// A layer's process-wide state: one T per type, set back to T{} by every Engine::Reset. Give
+/// each layer its own (file-local) type.
+template <class T>
+T& ResettableState() {
+  static T state;
+  static const bool hooked = (Engine::Get().hooks.onReset.push_back([] { state = T{}; }), true);
+  (void)hooked;
+  return state;
+}
+
 }  // namespace engine
