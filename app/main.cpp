@@ -7,6 +7,7 @@
 #include "engine/app/CommandLine.h"
 #include "game/GameTypes.h"
 #include "game/core/AutoPlay.h"
+#include "game/menus/MenuTour.h"
 
 int main(int argc, char** argv) {
   engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::puts("wobble " WOBBLE_VERSION);
     return 0;
   }
+  game::MenuTour::RegisterDemos();  // before the Application looks up --demo
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
   // --level and --autoplay drive the main scene the content has just built.

@@ -62,6 +62,16 @@ int DrawList::triangleCount() const {
   return n;
 }
 
+void DrawList::Keep(std::shared_ptr<const Texture> texture) {
+  if (texture) kept_.push_back(std::move(texture));
+}
+
+bool DrawList::CoversTarget(int width, int height) const {
+  const Rect& r = opaqueBase_;
+  return width > 0 && height > 0 && r.width > 0 && r.height > 0 && r.xMin() <= 0 && r.yMin() <= 0 &&
+         r.xMax() >= static_cast<float>(width) && r.yMax() >= static_cast<float>(height);
+}
+
 void DrawList::Clear() {
   for (auto& b : batches_) {
     b.vertices.clear();
@@ -69,6 +79,8 @@ void DrawList::Clear() {
     spare_.push_back(std::move(b));
   }
   batches_.clear();
+  kept_.clear();
+  opaqueBase_ = {};
 }
 
 }  // namespace engine

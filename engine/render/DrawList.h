@@ -11,6 +11,7 @@
 // so a steady frame allocates nothing.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,6 +50,17 @@ class DrawList {
   /// are relative to the batch's first vertex.
   DrawBatch& BatchFor(const Texture* texture, BlendMode blend);
 
+  /// Keeps a texture alive until Clear, for writers that may let go of a texture of theirs
+  /// before the list is drawn.
+  void Keep(std::shared_ptr<const Texture> texture);
+  /// A writer whose geometry is the first in the list and replaces every pixel of `pixels`
+  /// (opaque, BlendMode::None) says so: the renderer need not clear a target it covers.
+  void SetOpaqueBase(const Rect& pixels) { opaqueBase_ = pixels; }
+  /// What SetOpaqueBase was given since the last Clear (empty when nothing).
+  const Rect& opaqueBase() const { return opaqueBase_; }
+  /// Whether the opaque base replaces every pixel of a width x height target.
+  bool CoversTarget(int width, int height) const;
+
   const std::vector<DrawBatch>& batches() const { return batches_; }
   bool empty() const { return batches_.empty(); }
   int vertexCount() const;
@@ -58,6 +70,8 @@ class DrawList {
  private:
   std::vector<DrawBatch> batches_;
   std::vector<DrawBatch> spare_;  // cleared batches whose storage is reused
+  std::vector<std::shared_ptr<const Texture>> kept_;
+  Rect opaqueBase_;
 };
 
 }  // namespace engine

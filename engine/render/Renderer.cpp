@@ -124,11 +124,14 @@ void Renderer::RenderFrame() {
 void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int width, int height) {
   camera.SetTargetSize(width, height);
   device_->SetTarget(target);
-  if (camera.clearFlags == CameraClearFlags::SolidColor) device_->Clear(camera.backgroundColor);
   list_.Clear();
   if (atlas_) atlas_->BeginFrame();
   BuildWorld(camera, list_);
   if (atlas_) atlas_->Flush();
+  // A backdrop that fills the target leaves nothing of the clear to see (clearing costs a pass
+  // over every pixel).
+  if (camera.clearFlags == CameraClearFlags::SolidColor && !list_.CoversTarget(width, height))
+    device_->Clear(camera.backgroundColor);
   Submit(list_);
 }
 
@@ -138,10 +141,10 @@ void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& ef
   for (size_t i = 0; i < effects.size(); ++i) {
     const bool last = i + 1 == effects.size();
     device_->SetTarget(last ? nullptr : &FrameImage(1 - source, width, height));
-    device_->Clear(Color::black());
     list_.Clear();
     const PostEffectTarget target{&list_, &shaders_, defaultMaterial_.get(), width, height};
     effects[i]->OnRenderImage(*frameImages_[source], target);
+    if (!list_.CoversTarget(width, height)) device_->Clear(Color::black());
     Submit(list_);
     source = 1 - source;
   }

@@ -58,7 +58,7 @@ int SdlRenderDevice::height() const {
   return h;
 }
 
-SDL_Texture* SdlRenderDevice::Bind(const Texture& texture) {
+SdlRenderDevice::Entry* SdlRenderDevice::Bind(const Texture& texture) {
   const uint64_t id = texture.GetInstanceID();
   Entry& e = textures_[id];
   const bool target = dynamic_cast<const RenderTexture*>(&texture) != nullptr;
@@ -81,18 +81,25 @@ SDL_Texture* SdlRenderDevice::Bind(const Texture& texture) {
     e.width = texture.width();
     e.height = texture.height();
     e.revision = 0;
+    e.scaleMode = e.blendMode = -1;
   }
   if (!target && e.revision != texture.revision() && !texture.pixels().empty()) {
     SDL_UpdateTexture(e.sdl, nullptr, texture.pixels().data(), texture.width() * 4);
     e.revision = texture.revision();
   }
-  SDL_SetTextureScaleMode(e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  return e.sdl;
+  // SDL's OpenGL renderer sets the filter on the texture at once, with GL calls of its own:
+  // only when it changes.
+  const int scale = texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (e.scaleMode != scale) {
+    SDL_SetTextureScaleMode(e.sdl, static_cast<SDL_ScaleMode>(scale));
+    e.scaleMode = scale;
+  }
+  return &e;
 }
 
 void SdlRenderDevice::SetTarget(const RenderTexture* target) {
-  SDL_Texture* t = target ? Bind(*target) : nullptr;
-  if (SDL_SetRenderTarget(renderer_, t) != 0)
+  Entry* e = target ? Bind(*target) : nullptr;
+  if (SDL_SetRenderTarget(renderer_, e ? e->sdl : nullptr) != 0)
     Log::ErrorOnce("render.target", std::string("Renderer: cannot draw into a render texture: ") + SDL_GetError());
 }
 
@@ -106,10 +113,15 @@ void SdlRenderDevice::Clear(const Color& color) {
 void SdlRenderDevice::Submit(const DrawList& list) {
   for (const DrawBatch& b : list.batches()) {
     if (b.indices.empty() || b.vertices.empty()) continue;
-    SDL_Texture* texture = b.texture ? Bind(*b.texture) : nullptr;
-    if (b.texture && !texture) continue;
-    if (texture) SDL_SetTextureBlendMode(texture, ToSdl(b.blend));
-    else SDL_SetRenderDrawBlendMode(renderer_, ToSdl(b.blend));
+    Entry* e = b.texture ? Bind(*b.texture) : nullptr;
+    if (b.texture && !e) continue;
+    SDL_Texture* texture = e ? e->sdl : nullptr;
+    if (!e) {
+      SDL_SetRenderDrawBlendMode(renderer_, ToSdl(b.blend));
+    } else if (e->blendMode != static_cast<int>(b.blend)) {
+      SDL_SetTextureBlendMode(texture, ToSdl(b.blend));
+      e->blendMode = static_cast<int>(b.blend);
+    }
     const DrawVertex* v = b.vertices.data();
     constexpr int stride = static_cast<int>(sizeof(DrawVertex));
     if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,

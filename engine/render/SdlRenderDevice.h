@@ -37,14 +37,16 @@ class SdlRenderDevice : public RenderDevice {
 
  private:
   explicit SdlRenderDevice(SDL_Renderer* renderer);
-  SDL_Texture* Bind(const Texture& texture);
 
   struct Entry {
     SDL_Texture* sdl = nullptr;
     uint32_t slot = 0, generation = 0;
     uint64_t revision = 0;
     int width = 0, height = 0;
+    int scaleMode = -1, blendMode = -1;  // as last set on the SDL texture (-1: not yet)
   };
+  /// The device's copy of `texture`, made or updated first; null (logged) when SDL refuses it.
+  Entry* Bind(const Texture& texture);
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::string driver_;

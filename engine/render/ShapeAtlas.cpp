@@ -67,6 +67,26 @@ bool ShapeAtlas::Place(int width, int height, int& x, int& y) {
   return true;
 }
 
+bool ShapeAtlas::DrawnTexels(int x, int y, int width, int height, float& x0, float& y0, float& x1, float& y1) const {
+  int minX = x + width, minY = y + height, maxX = x - 1, maxY = y - 1;
+  for (int j = y; j < y + height; ++j) {
+    const Color32* row = pixels_.data() + static_cast<size_t>(j) * size_;
+    for (int i = x; i < x + width; ++i) {
+      if (row[i].a == 0) continue;
+      minX = std::min(minX, i);
+      maxX = std::max(maxX, i);
+      minY = std::min(minY, j);
+      maxY = std::max(maxY, j);
+    }
+  }
+  if (maxX < minX) return false;
+  x0 = static_cast<float>(minX);
+  y0 = static_cast<float>(minY);
+  x1 = static_cast<float>(maxX + 1);
+  y1 = static_cast<float>(maxY + 1);
+  return true;
+}
+
 void ShapeAtlas::BeginFrame() {
   if (full_) StartOver();
   full_ = false;
@@ -112,12 +132,24 @@ const ShapeAtlas::Entry* ShapeAtlas::Find(const ShapeDesc& desc) {
   SoftwareRasterizer::DrawTriangles({pixels_.data(), size_, size_}, vertices.data(), static_cast<int>(vertices.size()),
                                     mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), nullptr,
                                     BlendMode::None);
+  // The quad spans the texels drawn, and half a texel more on each side: bilinear filtering
+  // reaches no further, so every pixel it leaves out was transparent. Pixels cost more than
+  // anything else on the devices that use the atlas.
+  float tx0 = static_cast<float>(x), ty0 = static_cast<float>(y);
+  float tx1 = static_cast<float>(x + w), ty1 = static_cast<float>(y + h2);
+  if (DrawnTexels(x, y, w, h2, tx0, ty0, tx1, ty1)) {
+    tx0 -= 0.5f;
+    ty0 -= 0.5f;
+    tx1 += 0.5f;
+    ty1 += 0.5f;
+  }
+  // Local units from texels: the mesh's lower-left corner sits at the padding, y runs down.
+  const float left = static_cast<float>(x + kPadding), top = static_cast<float>(y + kPadding);
   Entry e;
-  // The quad covers whole texels: widen the local rectangle to the cell it was drawn in.
-  e.localMin = {lo.x - kPadding / ppu, hi.y - (h2 - kPadding) / ppu};
-  e.localMax = {lo.x + (w - kPadding) / ppu, hi.y + kPadding / ppu};
+  e.localMin = {lo.x + (tx0 - left) / ppu, hi.y - (ty1 - top) / ppu};
+  e.localMax = {lo.x + (tx1 - left) / ppu, hi.y - (ty0 - top) / ppu};
   const float s = static_cast<float>(size_);
-  e.uv = {x / s, y / s, w / s, h2 / s};
+  e.uv = {tx0 / s, ty0 / s, (tx1 - tx0) / s, (ty1 - ty0) / s};
   entries_.push_back({desc, e});
   index_.emplace(h, entries_.size() - 1);
   dirty_ = true;

@@ -4,8 +4,9 @@
 // on each), so there a shape is drawn as one textured quad from the atlas instead of its dozens
 // of triangles. Each entry is the shape's mesh rasterised at its size on screen (the same
 // quarter-octave steps the shape uses for its detail), anti-aliased edge included, white with
-// the shape's opacity; the shape's colour tints the quad. The software renderer draws the
-// triangles themselves, which is cheaper there.
+// the shape's opacity; the shape's colour tints the quad, which spans only the texels drawn
+// (and the half texel filtering reaches past them). The software renderer draws the triangles
+// themselves, which is cheaper there.
 //
 // When the atlas is full, the shapes left in that frame draw as triangles and the atlas starts
 // over at the beginning of the next frame (never in the middle of one, which would blank the
@@ -57,6 +58,8 @@ class ShapeAtlas {
     Entry entry;
   };
   bool Place(int width, int height, int& x, int& y);
+  /// The box of the texels with any opacity in a cell (texel edges); false when there are none.
+  bool DrawnTexels(int x, int y, int width, int height, float& x0, float& y0, float& x1, float& y1) const;
   void StartOver();
   static uint64_t Hash(const ShapeDesc& d);
 

@@ -77,7 +77,10 @@ void AutoPlay::Start() {
 void AutoPlay::Update() {
   if (!autoplay || reported_) return;
   if (!pressed_) {
-    if (Globals::gameState == State::gameLoaded && Level::current) PressStart();
+    if (Globals::gameState == State::gameLoaded && Level::current) {
+      if (!placing_) BeginPlacing();
+      if (placer_.Update()) PressStart();
+    }
   } else if (Globals::gameState == State::gameStarted) {
     tally_ = CountStars();
   } else if (Globals::gameState == State::finish) {
@@ -87,6 +90,22 @@ void AutoPlay::Update() {
     Report(false);  // the run was stopped: the ball left the view
   }
   if (!reported_ && giveUpFrame > 0 && engine::Time::frameCount() >= giveUpFrame) Report(false);
+}
+
+void AutoPlay::BeginPlacing() {
+  placing_ = true;
+  const Level& level = *Level::current;
+  switch (placement) {
+    case Placement::Solution:
+      placer_.Begin(level.solvedEffectorPositions, "solvedEffectorPositions");
+      break;
+    case Placement::ThreeStars:
+      placer_.Begin(level.threeStarEffectorPositions, "threeStarEffectorPositions");
+      break;
+    case Placement::Nothing:
+      placer_.Begin({}, "");
+      break;
+  }
 }
 
 // What the Start button does: start the run, hide itself, show the tap hint.
@@ -101,10 +120,18 @@ void AutoPlay::PressStart() {
 
 void AutoPlay::Report(bool finished) {
   reported_ = true;
+  finished_ = finished;
   const float seconds = pressed_ ? engine::Time::time() - startTime_ : 0.0f;
-  std::puts(ResultLine(playing_, finished, seconds, tally_).c_str());
-  std::fflush(stdout);
+  resultLine_ = ResultLine(playing_, finished, seconds, tally_);
+  if (printResult) {
+    std::puts(resultLine_.c_str());
+    std::fflush(stdout);
+  }
   if (quitWhenDone) engine::Application::Quit(finished ? 0 : 1);
+}
+
+void AutoPlay::GiveUp() {
+  if (!reported_) Report(false);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // AutoPlay: the `--level N` and `--autoplay` options. It loads level N (or, with --autoplay
-// alone, the level QuickPlay picks), and with --autoplay presses Start once the level is ready
-// (placing the stored solution comes with the effectors) and prints one JSON line when the run
-// ends, by the finish or by a stop (the ball left the view):
+// alone, the level QuickPlay picks), and with --autoplay places the level's stored solution
+// through the pointer as a player would (SolutionPlacer), presses Start and prints one JSON line
+// when the run ends, by the finish or by a stop (the ball left the view):
 //   {"level":N,"finished":true,"time":S,"big":[t,n],"normal":[t,n],"secret":[t,n]}
 // S is the run's length in seconds, [t,n] the stars taken and in the level. A headless autoplay
 // then quits, exit code 0 when finished and 1 otherwise; with --frames K it gives up on frame K
@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
+#include "game/core/SolutionPlacer.h"
 
 namespace engine {
 struct CommandLineOptions;
@@ -33,6 +34,13 @@ class AutoPlay : public engine::Component {
   /// Frame on which to give up (0: never).
   int64_t giveUpFrame = 0;
 
+  /// What is put into the level before Start: the stored solution (--autoplay), the level's
+  /// three-star placement, or nothing (the level checker's proofs).
+  enum class Placement { Solution, ThreeStars, Nothing };
+  Placement placement = Placement::Solution;
+  /// Print the result line on stdout (the level checker prints its own report instead).
+  bool printResult = true;
+
   /// Adds the runner to the current (main) scene when the options ask for it; null otherwise.
   static AutoPlay* Attach(const engine::CommandLineOptions& options);
 
@@ -44,11 +52,24 @@ class AutoPlay : public engine::Component {
   static std::string ResultLine(int level, bool finished, float seconds, const Tally& stars);
 
   bool reported() const { return reported_; }
+  /// Start has been pressed.
+  bool started() const { return pressed_; }
+  /// The reported run reached the finish.
+  bool finished() const { return finished_; }
+  /// Stars of the run, as last counted.
+  const Tally& tally() const { return tally_; }
+  /// The reported result line; empty before the report.
+  const std::string& resultLine() const { return resultLine_; }
+  /// Records of the placement that could not be placed (each logged).
+  int placementFailures() const { return placer_.failures(); }
+  /// Reports the run as not finished now (a limit of the caller passed); nothing once reported.
+  void GiveUp();
 
   void Start() override;
   void Update() override;
 
  private:
+  void BeginPlacing();
   void PressStart();
   void Report(bool finished);
   static Tally CountStars();
@@ -56,6 +77,10 @@ class AutoPlay : public engine::Component {
   int playing_ = 0;
   bool pressed_ = false;
   bool reported_ = false;
+  bool finished_ = false;
+  bool placing_ = false;
+  SolutionPlacer placer_;
+  std::string resultLine_;
   float startTime_ = 0;
   Tally tally_;
 };

@@ -26,6 +26,8 @@
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
 #include "game/core/Star.h"
+#include "game/effectors/ButtonEffector.h"
+#include "game/effectors/Bullet.h"
 #include "game/effectors/Button_Solve.h"
 #include "game/effectors/Effector.h"
 #include "game/menus/Menu.h"
@@ -46,6 +48,13 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 void SetActive(const engine::Ref<MenuButton>& button, bool active) {
   if (button) button->gameObject()->SetActive(active);
+}
+
+// The effector bar takes no input during a run.
+void SetBarInput(bool on) {
+  if (!Menu::main) return;
+  for (const engine::Ref<ButtonEffector>& button : Menu::main->effectorButtons)
+    if (button && button->mBtn) button->mBtn->SetEnabled(on);
 }
 
 // "LevelScene_1.6": the clock time in its shortest decimal form.
@@ -223,8 +232,16 @@ void GameController::ShowTutorialAtLoad(int levelID) const {
   if (!TutorialActive() || !Menu::main) return;
   const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
   for (size_t i = 0; i < hints.size(); ++i) SetActive(hints[i], i == 0 && firstTime);
-  // Hint 3 points at the Start button: placed on it, then kept there under the overlay. (Hint 1
-  // goes onto the first effector-bar button, which comes with the bar.)
+  // Hint 1 points at the first bar button and hint 3 at the Start button: each is placed on its
+  // button, then kept there under the overlay.
+  const std::vector<engine::Ref<ButtonEffector>>& bar = Menu::main->effectorButtons;
+  if (hints.size() > 1 && hints[1] && !bar.empty() && bar[0] && bar[0]->rt) {
+    engine::Transform* hint = hints[1]->transform();
+    engine::Transform* overlay = hint->parent();
+    hint->SetParent(bar[0]->rt.get(), true);
+    hint->SetLocalPosition(engine::Vector3::zero());
+    hint->SetParent(overlay, true);
+  }
   if (hints.size() > 3 && hints[3] && Menu::main->mBtn_StartGame) {
     engine::Transform* hint = hints[3]->transform();
     engine::Transform* overlay = hint->parent();
@@ -268,6 +285,7 @@ void GameController::StartGame() {
     player->Activate();
     player->StartDrawTrail();
   }
+  Bullet::collection = {};
   Effector::DeselectAll();
   if (Level* level = Level::current.get()) {
     for (const engine::Ref<Effector>& effector : level->list_effectorsAdded) {
@@ -280,6 +298,7 @@ void GameController::StartGame() {
     }
   }
   ClearTrail();
+  SetBarInput(false);
   Globals::gameState = State::gameStarted;
   startFrame_ = engine::Time::frameCount();
   if (TutorialActive()) SetInstructionsOverlay(false);
@@ -288,10 +307,13 @@ void GameController::StartGame() {
 void GameController::StopDrawTrail() {
   for (const engine::Ref<Player>& player : Player::collection)
     if (player) player->StopDrawTrail();
+  for (const engine::Ref<Bullet>& bullet : Bullet::collection)
+    if (bullet) bullet->StopDrawTrail();
 }
 
 void GameController::StopGame() {
   StopDrawTrail();
+  SetBarInput(true);
   if (Menu::main) {
     SetActive(Menu::main->mBtn_BackToMenu, false);
     SetActive(Menu::main->mBtn_BackToMenu, true);

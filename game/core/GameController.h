@@ -68,7 +68,7 @@ class GameController : public engine::Component {
   void ClearTrail();
   /// Records a finished level (called by the finish).
   void Finish();
-  /// Tells every ball to stop recording its trail.
+  /// Tells every ball and bullet to stop recording its trail.
   void StopDrawTrail();
   /// Creates the level attempt: a new scene and world, a copy of the template in it.
   void LoadLevel(int levelID);

@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/ball/Player.h"
 #include "game/core/Finish.h"
+#include "game/core/Globals.h"
 #include "game/core/Star.h"
+#include "game/effectors/ButtonEffector.h"
 #include "game/menus/Menu.h"
 #include "game/widgets/LangStrings.h"
 
@@ -36,6 +38,8 @@ void Level::Reflect(engine::TypeBuilder<Level>& t) {
       .Field("effectors", &Level::effectors)
       .Field("solvedEffectorPositions", &Level::solvedEffectorPositions)
       .Field("effectorsContainer", &Level::effectorsContainer)
+      .Field("threeStarEffectorPositions", &Level::threeStarEffectorPositions)
+      .Field("finishesWithoutEffectors", &Level::finishesWithoutEffectors)
       .Method("HideTooltips", &Level::HideTooltips);
 }
 
@@ -61,7 +65,16 @@ void Level::Awake() {
   gameObject()->name = "Level_" + std::to_string(id);
   SetLevelLabel();
   tooltipsHided = false;
+  ShowTooltips();
   Star::pitchIndex = 0;
+}
+
+// A restart makes a new copy over the same bar: its tooltips show again until the first press,
+// unless the setting keeps them hidden.
+void Level::ShowTooltips() const {
+  if (!Menu::main || Globals::settings_Tooltips == 0) return;
+  for (const engine::Ref<ButtonEffector>& button : Menu::main->effectorButtons)
+    if (button && button->txt_Tooltip) button->txt_Tooltip->gameObject()->SetActive(true);
 }
 
 void Level::Gather() {
@@ -102,9 +115,12 @@ void Level::Update() {
   if (!tooltipsHided && engine::Input::GetMouseButtonDown(0)) HideTooltips();
 }
 
-// The effector bar has no buttons yet (they come with the effector bar), so there is no tooltip
-// to hide; the flag still records that this copy has had its first press.
-void Level::HideTooltips() { tooltipsHided = true; }
+void Level::HideTooltips() {
+  if (Menu::main)
+    for (const engine::Ref<ButtonEffector>& button : Menu::main->effectorButtons)
+      if (button && button->txt_Tooltip) button->txt_Tooltip->gameObject()->SetActive(false);
+  tooltipsHided = true;
+}
 
 void Level::Destroy() {
   // Nothing may touch this component after the call: it is gone with its object.

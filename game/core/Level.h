@@ -71,6 +71,14 @@ class Level : public engine::Component {
   /// Parent of the effectors the player places.
   engine::Ref<engine::Transform> effectorsContainer;
 
+  // ---- content read only by the level checker (tools/levelcheck), never by the game ----
+  /// A placement that takes every star and finishes: the level's three-star proof. Empty when
+  /// the level stores none.
+  std::vector<SolvedEffectorPosition> threeStarEffectorPositions;
+  /// The ball reaches the finish with no effector placed. True only for the early test levels
+  /// that predate effectors; a real level is not finished without one.
+  bool finishesWithoutEffectors = false;
+
   // ---- gathered by the creation step from the active objects under the root ----
   std::vector<engine::Ref<Star>> stars;
   /// The first active finish.
@@ -103,6 +111,7 @@ class Level : public engine::Component {
   void Gather();
   void CheckColliderMaterials() const;
   void SetLevelLabel() const;
+  void ShowTooltips() const;
 
   bool tooltipsHided = false;
 };

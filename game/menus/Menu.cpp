@@ -2,24 +2,51 @@
 
 #include <string>
 
+#include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Data.h"
-#include "game/core/Globals.h"
-#include "game/core/Level.h"
 #include "game/audio/MusicPlayer.h"
 #include "game/audio/Sound.h"
+#include "game/ball/Player.h"
+#include "game/core/Data.h"
+#include "game/core/GameController.h"
+#include "game/core/Globals.h"
+#include "game/core/Level.h"
 #include "game/core/ProgressFile.h"
+#include "game/core/Star.h"
+#include "game/effectors/Button_Solve.h"
+#include "game/effectors/ButtonEffector.h"
+#include "game/menus/EffectorBarLayout.h"
+#include "game/menus/FinishStarList.h"
+#include "game/menus/LevelButton.h"
+#include "game/toolkit/Ease.h"
 #include "game/toolkit/Sys.h"
+#include "game/widgets/LangStrings.h"
 #include "game/widgets/MenuButton.h"
+#include "game/widgets/UI_LabelEasing.h"
 
 namespace game {
+
+using engine::Mathf::Clamp01;
+using engine::Vector2;
+using engine::Vector3;
 
 engine::Ref<Menu> Menu::main;
 
@@ -35,27 +62,53 @@ void Menu::Reflect(engine::TypeBuilder<Menu>& t) {
       .Field("scr_Main", &Menu::scr_Main)
       .Field("scr_Game", &Menu::scr_Game)
       .Field("scr_Levels", &Menu::scr_Levels)
+      .Field("scr_Settings", &Menu::scr_Settings)
       .Field("scr_Finish", &Menu::scr_Finish)
+      .Field("scr_Exit", &Menu::scr_Exit)
+      .Field("scr_GameComplete", &Menu::scr_GameComplete)
       .Field("instructions", &Menu::instructions)
+      .Field("scrTransformsForAspectScale", &Menu::scrTransformsForAspectScale)
       .Field("mBtn_StartGame", &Menu::mBtn_StartGame)
       .Field("mBtn_BackToMenu", &Menu::mBtn_BackToMenu)
       .Field("mBtn_ClearTrail", &Menu::mBtn_ClearTrail)
+      .Field("tapAnywhere", &Menu::tapAnywhere)
       .Field("mBtn_SettingsSound", &Menu::mBtn_SettingsSound)
       .Field("mBtn_SettingsMusic", &Menu::mBtn_SettingsMusic)
       .Field("mBtn_SettingsTooltips", &Menu::mBtn_SettingsTooltips)
-      .Field("tapAnywhere", &Menu::tapAnywhere)
       .Field("txt_LevelName", &Menu::txt_LevelName)
+      .Field("levelButtons", &Menu::levelButtons)
+      .Field("img_Finish_TintBackground", &Menu::img_Finish_TintBackground)
+      .Field("img_Finish_MainBackground", &Menu::img_Finish_MainBackground)
+      .Field("rt_Finish_InfoContainer", &Menu::rt_Finish_InfoContainer)
+      .Field("rt_Finish_StarsContainer", &Menu::rt_Finish_StarsContainer)
+      .Field("rt_Finish_ButtonsContainer", &Menu::rt_Finish_ButtonsContainer)
+      .Field("finish_Star1", &Menu::finish_Star1)
+      .Field("finish_Star2", &Menu::finish_Star2)
+      .Field("finish_Star3", &Menu::finish_Star3)
       .Field("txt_finish_StarsBigCount", &Menu::txt_finish_StarsBigCount)
       .Field("txt_finish_StarsNormalCount", &Menu::txt_finish_StarsNormalCount)
       .Field("txt_finish_StarsSecretCount", &Menu::txt_finish_StarsSecretCount)
+      .Field("txt_Finish_LevelComplete", &Menu::txt_Finish_LevelComplete)
       .Field("effectorButtons_Container", &Menu::effectorButtons_Container)
+      .Field("rectTransformsGameScreen", &Menu::rectTransformsGameScreen)
       .Field("colorSchemes", &Menu::colorSchemes)
-      .Field("colorSchemeMaterials", &Menu::colorSchemeMaterials)
+      .Field("colorSchemeMaterials", &Menu::colorSchemeMaterials);
+  // One-argument forms for buttons: the delays take their defaults.
+  t.Method("ShowScreen", static_cast<void (Menu::*)(engine::GameObject*)>(&Menu::ShowScreen))
+      .Method("HideScreen", static_cast<void (Menu::*)(engine::GameObject*)>(&Menu::HideScreen))
+      .Method("ShowLevelsScreen", &Menu::ShowLevelsScreen)
+      .Method("ShowMainScreen", &Menu::ShowMainScreen)
+      .Method("SwitchScreenWithFader", &Menu::SwitchScreenWithFader)
+      .Method("ToMainMenu", &Menu::ToMainMenu)
       .Method("ResetGameButtons", &Menu::ResetGameButtons)
+      .Method("OpenURL", &Menu::OpenURL)
+      .Method("QuitGame", &Menu::QuitGame)
+      .Method("UpdateLevelButtons", &Menu::UpdateLevelButtons)
       .Method("ChangeSettingsSound", &Menu::ChangeSettingsSound)
       .Method("ChangeSettingsMusic", &Menu::ChangeSettingsMusic)
       .Method("ChangeSettingsTooltips", &Menu::ChangeSettingsTooltips)
-      .Method("SaveSettings", &Menu::SaveSettings);
+      .Method("SaveSettings", &Menu::SaveSettings)
+      .Method("InitSettingsIcons", &Menu::InitSettingsIcons);
 }
 
 void Menu::ResetStatics() { main.Reset(); }
@@ -71,7 +124,19 @@ void Menu::OnDestroy() {
 void Menu::Start() {
   LoadProgress();
   UpdateLevelButtons();
+  ClearEffectorButtons();
+  ApplyAspectScale();
 }
+
+void Menu::Update() {
+  ApplyAspectScale();
+  RefreshEffectorCurve();
+  EscapeKey();
+}
+
+// ---- small helpers ----
+
+bool Menu::IsActive(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
 
 void Menu::SetObjectActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -81,10 +146,185 @@ void Menu::SetObjectActive(const engine::Ref<MenuButton>& button, bool active) {
   if (button) button->gameObject()->SetActive(active);
 }
 
-// ---- the level lifecycle ----
+engine::CanvasGroup* Menu::GroupOf(engine::GameObject* screen) {
+  if (auto* group = screen->GetComponent<engine::CanvasGroup>()) return group;
+  // Without its group a screen could neither fade nor refuse presses while it moves.
+  engine::Log::ErrorOnce("Menu.group." + screen->GetPath(),
+                         "Menu: " + screen->GetPath() + ": a screen needs a CanvasGroup; one was added");
+  return screen->AddComponent<engine::CanvasGroup>();
+}
 
-void Menu::FillEffectorButtons(Level* level) {
-  // The bar's buttons come with the effector bar; a level's effectors are not offered yet.
+// ---- screens ----
+
+void Menu::ShowScreen(engine::GameObject* screen, float delay) {
+  if (!screen) return;
+  // The routine's first step runs inside StartCoroutine, while cor_ShowScreen still holds the
+  // show started before this one: that is the one a show over a moving screen stops.
+  engine::RoutineHandle started = StartCoroutine(ShowScreen_Coroutine(engine::Ref<engine::GameObject>(screen), delay));
+  cor_ShowScreen = started;
+}
+
+void Menu::HideScreen(engine::GameObject* screen, float delay) {
+  if (!screen) return;
+  engine::RoutineHandle started = StartCoroutine(HideScreen_Coroutine(engine::Ref<engine::GameObject>(screen), delay));
+  cor_HideScreen = started;
+}
+
+engine::Routine Menu::ShowScreen_Coroutine(engine::Ref<engine::GameObject> screen, float delay) {
+  const float start = engine::Time::unscaledTime() + delay;
+  engine::CanvasGroup* group = GroupOf(screen.get());
+  if (!group->interactable && !group->blocksRaycasts) StopCoroutine(cor_ShowScreen);
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  screen->SetActive(true);
+  const Vector3 s0 = screen->transform()->localScale();
+  escLocked = true;
+  for (;;) {
+    if (!screen) co_return;
+    escLocked = true;
+    const float p = (engine::Time::unscaledTime() - start) * 4;
+    const float a = Clamp01(p);
+    group->alpha = a;
+    screen->transform()->SetLocalScale(s0 * (1.5f - 0.5f * a));
+    if (p > 1) break;
+    co_await engine::NextFrame{};
+  }
+  screen->transform()->SetLocalScale(s0);
+  group->interactable = true;
+  group->blocksRaycasts = true;
+  escLocked = false;
+}
+
+engine::Routine Menu::HideScreen_Coroutine(engine::Ref<engine::GameObject> screen, float delay) {
+  const float start = engine::Time::unscaledTime() + delay;
+  engine::CanvasGroup* group = GroupOf(screen.get());
+  if (!group->interactable && !group->blocksRaycasts) StopCoroutine(cor_HideScreen);
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  const Vector3 s0 = screen->transform()->localScale();
+  escLocked = true;
+  for (;;) {
+    if (!screen) co_return;
+    escLocked = true;
+    const float p = (engine::Time::unscaledTime() - start) * 4;
+    const float a = Clamp01(p);
+    group->alpha = 1 - a;
+    screen->transform()->SetLocalScale(s0 * (1 + 0.5f * a));
+    if (p > 1) break;
+    co_await engine::NextFrame{};
+  }
+  // Left ready to be shown again.
+  group->alpha = 1;
+  group->interactable = true;
+  group->blocksRaycasts = true;
+  screen->transform()->SetLocalScale(s0);
+  screen->SetActive(false);
+  escLocked = false;
+}
+
+void Menu::SwitchScreenWithFader(engine::GameObject* screen) {
+  StopCoroutine(cor_SwitchScreen);
+  cor_SwitchScreen = StartCoroutine(SwitchScreen_Coroutine(engine::Ref<engine::GameObject>(screen)));
+}
+
+engine::Routine Menu::SwitchScreen_Coroutine(engine::Ref<engine::GameObject> screen) {
+  StartCoroutine(ScreenFadeIn_Coroutine(0.5f, 0));
+  co_await engine::WaitForSecondsRealtime(0.5f);
+  engine::GameObject* target = screen.get();
+  for (const engine::Ref<engine::GameObject>* s : {&scr_Finish, &scr_Game, &scr_Levels, &scr_Main})
+    SetObjectActive(*s, target && s->get() == target);
+  SetObjectActive(menuScene, target && scr_Main.get() == target);
+  StartCoroutine(ScreenFadeOut_Coroutine(0.5f, 0));
+  cor_SwitchScreen.Reset();
+}
+
+void Menu::ShowLevelsScreen() {
+  HideScreen(scr_Main.get(), 0);
+  StartCoroutine(MenuCamera_Coroutine(kLevelsCameraPosition, scr_Levels));
+}
+
+void Menu::ShowMainScreen() {
+  if (IsActive(scr_Levels)) HideScreen(scr_Levels.get(), 0);
+  if (IsActive(scr_Settings)) HideScreen(scr_Settings.get(), 0);
+  StartCoroutine(MenuCamera_Coroutine(kMainCameraPosition, scr_Main));
+}
+
+engine::Routine Menu::MenuCamera_Coroutine(Vector3 target, engine::Ref<engine::GameObject> half) {
+  engine::Camera* camera = engine::Camera::main();
+  const float t0 = engine::Time::time();
+  const Vector3 p0 = camera ? camera->transform()->position() : target;
+  escLocked = true;
+  bool halfShown = false;
+  for (;;) {
+    const float u = (engine::Time::time() - t0) * 2;
+    const float e = Clamp01(Ease::InOutCubic(u));
+    camera = engine::Camera::main();
+    if (camera) camera->transform()->SetPosition(p0 + (target - p0) * e);
+    if (!halfShown && u > 0.5f) {
+      halfShown = true;
+      ShowScreen(half.get(), 0);
+    }
+    if (u > 1) break;
+    co_await engine::NextFrame{};
+  }
+  if (camera) camera->transform()->SetPosition(target);
+  escLocked = false;
+}
+
+void Menu::SetCameraPosition(Vector3 position) { StartCoroutine(CameraMove_Coroutine(position)); }
+
+engine::Routine Menu::CameraMove_Coroutine(Vector3 target) {
+  engine::Camera* camera = engine::Camera::main();
+  const float t0 = engine::Time::time();
+  const Vector3 p0 = camera ? camera->transform()->position() : target;
+  for (;;) {
+    const float u = (engine::Time::time() - t0) * 3;
+    const float e = Clamp01(Ease::InOutCubic(u));
+    camera = engine::Camera::main();
+    if (camera) camera->transform()->SetPosition(p0 + (target - p0) * e);
+    if (u > 1) break;
+    co_await engine::NextFrame{};
+  }
+  if (camera) camera->transform()->SetPosition(target);
+}
+
+void Menu::ToMainMenu() {
+  StopCoroutine(cor_ToMainMenu);
+  StopCoroutine(cor_ShowStars);
+  cor_ToMainMenu = StartCoroutine(ToMainMenu_Coroutine());
+}
+
+engine::Routine Menu::ToMainMenu_Coroutine() {
+  if (Button_Solve::main) Button_Solve::main->HideButton();
+  if (MusicPlayer* music = MusicPlayer::main.get()) {
+    music->mainVolume = 0.4f;
+    music->SwitchClip(music->clip_Menu, 1);
+  }
+  StartCoroutine(ScreenFadeIn_Coroutine(0.5f, 0));
+  co_await engine::WaitForSeconds(0.5f);
+
+  if (Level* level = Level::current.get()) level->Destroy();
+  Player::collection.clear();
+  ClearEffectorButtons();
+  if (GameController* gc = GameController::main.get()) gc->ClearTrail();
+  if (!instructions.empty() && instructions[0])
+    if (engine::Transform* overlay = instructions[0]->transform()->parent()) overlay->gameObject()->SetActive(false);
+  engine::SceneManager& scenes = engine::Engine::Get().scenes();
+  if (GameController* gc = GameController::main.get()) {
+    if (gc->mainScene) scenes.SetActiveScene(gc->mainScene.get());
+    if (engine::Scene* scene = gc->levelScene.get(); scene && scene->isLoaded()) scenes.UnloadSceneAsync(scene);
+    gc->levelScene.Reset();
+    gc->levelPhysicsScene = nullptr;
+  }
+  SetObjectActive(scr_Finish, false);
+  SetObjectActive(scr_Game, false);
+  SetObjectActive(scr_GameComplete, false);
+  SetObjectActive(scr_Main, true);
+  SetObjectActive(menuScene, true);
+  StartCoroutine(ScreenFadeOut_Coroutine(0.5f, 0));
+  cor_ToMainMenu.Reset();
+  Globals::gameState = State::menu;
 }
 
 void Menu::ResetGameButtons() {
@@ -94,6 +334,50 @@ void Menu::ResetGameButtons() {
   SetObjectActive(mBtn_StartGame, true);
   SetObjectActive(tapAnywhere, false);
 }
+
+void Menu::OpenURL(std::string url) { engine::Device::OpenURL(url); }
+
+void Menu::QuitGame() { engine::Application::Quit(0); }
+
+void Menu::EscapeKey() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || escLocked) return;
+  // An open popup takes the key (whichever of the two runs first this frame).
+  if (UI_LabelEasing::IsAnyLabelShowed(true) || UI_LabelEasing::escPressed) return;
+  if (IsActive(scr_Main)) {
+    HideScreen(scr_Main.get(), 0);
+    ShowScreen(scr_Exit.get(), 0.05f);
+  } else if (IsActive(scr_Exit)) {
+    HideScreen(scr_Exit.get(), 0);
+    ShowScreen(scr_Main.get(), 0.05f);
+  }
+  if (IsActive(scr_Levels)) {
+    HideScreen(scr_Levels.get(), 0);
+    ShowScreen(scr_Main.get(), 0.05f);
+  }
+  if (IsActive(scr_Game) || IsActive(scr_GameComplete)) ToMainMenu();
+}
+
+void Menu::ApplyAspectScale() {
+  // Before the first frame, and again whenever the window changes the canvas's size (a window
+  // resized or made fullscreen would otherwise keep the layout of the old size).
+  engine::RectTransform* canvas = Globals::rt_Canvas.get();
+  engine::CanvasScaler* scaler = Globals::canvasScaler.get();
+  if (!canvas || !scaler) return;
+  const engine::Rect r = canvas->rect();
+  const float W = r.width, H = r.height, R = scaler->referenceResolution.x;
+  if (W <= 0 || H <= 0 || R <= 0) return;
+  if (aspectAppliedFor_ == Vector2(W, H)) return;
+  aspectAppliedFor_ = {W, H};
+  const float k = W / R;
+  for (const auto& rt : scrTransformsForAspectScale) {
+    if (!rt) continue;
+    const Vector3 scale = rt->localScale();
+    rt->SetLocalScale({k, k, scale.z});
+    rt->SetSizeDelta({R - W, (H / W) * (R - W)});
+  }
+}
+
+// ---- the fader ----
 
 void Menu::SetFaderSlide(float slide) {
   if (img_Fader && img_Fader->material) img_Fader->material->SetFloat("_Slide", slide);
@@ -108,13 +392,15 @@ engine::Routine Menu::ScreenFadeIn_Coroutine(float duration, float delay) {
     img_Fader->gameObject()->SetActive(true);
     if (img_Fader->material) img_Fader->material->SetFloat("_Slider", 0);
   }
+  escLocked = true;
   for (;;) {
     const float ratio = duration > 0 ? (engine::Time::unscaledTime() - start) / duration : 2.0f;
-    SetFaderSlide(engine::Mathf::Clamp01(ratio));
+    SetFaderSlide(Clamp01(ratio));
     if (ratio > 1) break;
     co_await engine::NextFrame{};
     if (!self) co_return;
   }
+  escLocked = false;
 }
 
 engine::Routine Menu::ScreenFadeOut_Coroutine(float duration, float delay) {
@@ -124,16 +410,220 @@ engine::Routine Menu::ScreenFadeOut_Coroutine(float duration, float delay) {
   const float start = engine::Time::unscaledTime();
   if (img_Fader) img_Fader->gameObject()->SetActive(true);
   SetFaderSlide(1);
+  escLocked = true;
   for (;;) {
     const float ratio = duration > 0 ? (engine::Time::unscaledTime() - start) / duration : 2.0f;
     if (ratio > 1) break;
-    SetFaderSlide(1 + engine::Mathf::Clamp01(ratio));
+    SetFaderSlide(1 + Clamp01(ratio));
     co_await engine::NextFrame{};
     if (!self) co_return;
   }
   SetFaderSlide(1);
   if (img_Fader) img_Fader->gameObject()->SetActive(false);
+  escLocked = false;
 }
+
+// ---- level select ----
+
+void Menu::UpdateLevelButtons() {
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    LevelButton* button = levelButtons[i].get();
+    if (!button) continue;
+    const LevelScores* s = progressData.Scores(static_cast<int>(i));
+    const LevelScores none;
+    const LevelScores& scores = s ? *s : none;
+    int earned = 0;
+    const bool flags[3] = {scores.starBig, scores.starNormal, scores.starSecret};
+    for (size_t k = 0; k < button->stars.size() && k < 3; ++k) earned += button->stars[k].SetState(flags[k]);
+    button->starsNum = earned;
+    const LevelButton* previous = i >= 1 ? levelButtons[i - 1].get() : nullptr;
+    button->SetLock(i >= 2 && previous && previous->starsNum == 0);
+  }
+}
+
+// ---- finish screen ----
+
+void Menu::ShowFinishScreen() {
+  SetObjectActive(scr_Finish, true);
+  StopCoroutine(cor_ShowFinish);
+  cor_ShowFinish = StartCoroutine(ShowFinishScreen_Coroutine(0.3f));
+}
+
+namespace {
+void SetAlpha(engine::Graphic* graphic, float alpha) {
+  if (graphic) graphic->color = engine::Color(1, 1, 1, alpha);
+}
+void SetAnchoredY(engine::RectTransform* rt, float y) {
+  if (rt) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+}
+}  // namespace
+
+engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
+  const Level* level = Level::current.get();
+  finishLevelId_ = level ? level->id : 0;
+  const LevelScores* s = progressData.Scores(finishLevelId_);
+  finishStarredNormal_ = s && s->starNormal;
+  finishStarredSecret_ = s && s->starSecret;
+  finishStarsStarted_ = false;
+  const float start = engine::Time::time() + delay;
+
+  if (img_Finish_TintBackground) img_Finish_TintBackground->color.a = 0;
+  SetAlpha(finish_Star1.get(), 0);
+  SetAlpha(finish_Star2.get(), FinishStarList::ShownAtOnce(finishStarredNormal_, Star::countNormal == Star::countNormalTaken) ? 1.0f : 0.0f);
+  SetAlpha(finish_Star3.get(), FinishStarList::ShownAtOnce(finishStarredSecret_, Star::countSecret == Star::countSecretTaken) ? 1.0f : 0.0f);
+  const float x = rt_Finish_InfoContainer ? rt_Finish_InfoContainer->anchoredPosition().x : 0.0f;
+  if (img_Finish_MainBackground)
+    if (engine::RectTransform* rt = img_Finish_MainBackground->rectTransform()) rt->SetAnchoredPosition({x, 0});
+  if (rt_Finish_InfoContainer) rt_Finish_InfoContainer->SetAnchoredPosition({x, 690});
+  if (rt_Finish_StarsContainer) rt_Finish_StarsContainer->SetAnchoredPosition({x, 620});
+  if (rt_Finish_ButtonsContainer) rt_Finish_ButtonsContainer->SetAnchoredPosition({x, -620});
+
+  for (;;) {
+    const float t = engine::Time::time() - start;
+    FinishScreenFrame(t);
+    if (t >= 4.6f) break;
+    co_await engine::NextFrame{};
+  }
+  const int slots = Data::main ? static_cast<int>(Data::main->levels.size()) : Data::kLevelSlots;
+  if (finishLevelId_ + 1 == slots) {
+    HideScreen(scr_Finish.get(), 0);
+    ShowScreen(scr_GameComplete.get(), 0.05f);
+  }
+  cor_ShowFinish.Reset();
+}
+
+void Menu::FinishScreenFrame(float t) {
+  if (img_Finish_TintBackground) img_Finish_TintBackground->color.a = 0.447f * Clamp01(5 * t);
+  if (img_Finish_MainBackground) {
+    engine::Transform* panel = img_Finish_MainBackground->transform();
+    const Vector3 scale = panel->localScale();
+    panel->SetLocalScale({scale.x, Clamp01(2 * t), scale.z});
+  }
+  SetAnchoredY(rt_Finish_StarsContainer.get(), 620 - 620 * Ease::OutBounce(Clamp01(t)));
+  SetAnchoredY(rt_Finish_InfoContainer.get(), 690 - 452 * Ease::OutQuad(Clamp01((t - 0.5f) * 2)));
+  if (!finishStarsStarted_ && t > 0.8f) {
+    finishStarsStarted_ = true;
+    StopCoroutine(cor_ShowStars);
+    cor_ShowStars = StartCoroutine(AnimateStars_Coroutine(0));
+  }
+  const int slots = Data::main ? static_cast<int>(Data::main->levels.size()) : Data::kLevelSlots;
+  if (finishLevelId_ < slots - 1)
+    SetAnchoredY(rt_Finish_ButtonsContainer.get(), -620 + 320 * Clamp01(Ease::OutCubic((t - 3.5f) * 2)));
+}
+
+engine::Routine Menu::AnimateStars_Coroutine(float delay) {
+  const float start = engine::Time::time() + delay;
+  const std::vector<FinishStarList::Entry> list =
+      FinishStarList::Sequence(Star::countNormal == Star::countNormalTaken, Star::countSecret == Star::countSecretTaken);
+  const engine::Ref<engine::Graphic> stars[3] = {finish_Star1, finish_Star2, finish_Star3};
+  std::vector<bool> played(list.size(), false);
+  const ClipList* clips = Data::FindSound("FinishStar");
+  for (;;) {
+    const float T = engine::Time::time() - start;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const FinishStarList::Entry& e = list[i];
+      if (!(T > e.offset)) continue;
+      const float c = Clamp01((T - e.offset) * FinishStarList::kSpeed);
+      if (engine::Graphic* star = stars[e.star].get()) {
+        const float p = FinishStarList::PopScale(c);
+        const Vector3 scale = star->transform()->localScale();
+        star->transform()->SetLocalScale({p, p, scale.z});
+        SetAlpha(star, c);
+      }
+      if (!played[i] && T > e.offset + FinishStarList::kSoundDelay) {
+        played[i] = true;
+        if (clips && e.clip < static_cast<int>(clips->size())) Sound::Play((*clips)[static_cast<size_t>(e.clip)], 3);
+        else engine::Log::ErrorOnce("Menu.FinishStar", "Menu: the sound group \"FinishStar\" needs three clips");
+      }
+    }
+    if ((T - list.back().offset) * FinishStarList::kSpeed > 1) break;
+    co_await engine::NextFrame{};
+  }
+  cor_ShowStars.Reset();
+}
+
+// ---- effector bar ----
+
+void Menu::ClearEffectorButtons() {
+  if (engine::Transform* bar = effectorButtons_Container.get())
+    for (int i = bar->childCount() - 1; i >= 0; --i) engine::Object::Destroy(bar->GetChild(i)->gameObject());
+  effectorButtons.clear();
+  effectorButtons_Curve.Clear();
+  barKeyOffsets_.clear();
+  barContainerVersion_ = 0;
+}
+
+void Menu::FillEffectorButtons(Level* level) {
+  effectorButtons.clear();
+  effectorButtons_Curve.Clear();
+  barKeyOffsets_.clear();
+  if (!level) return;
+  const int n = static_cast<int>(level->effectors.size());
+  engine::GameObject* prefab = Data::FindPrefab("Button_Effector");
+  if (!effectorButtons_Container)
+    engine::Log::Error("Menu: effectorButtons_Container is not set; the effector bar has nowhere to go");
+  float w = 0;
+  for (int i = 0; i < n && prefab && effectorButtons_Container; ++i) {
+    const EffectorElement& entry = level->effectors[static_cast<size_t>(i)];
+    const int kind = static_cast<int>(entry.effector);
+    if (kind < 0 || kind >= Effector::kTypeCount)
+      engine::Log::Error("Menu: " + level->gameObject()->name + ": effectors[" + std::to_string(i) +
+                         "]: unknown effector kind " + std::to_string(kind) + "; its button hands out nothing");
+    engine::GameObject* copy = engine::Instantiate(prefab, effectorButtons_Container.get());
+    ButtonEffector* button = copy ? copy->GetComponent<ButtonEffector>() : nullptr;
+    if (!button) {
+      engine::Log::Error("Menu: the template \"Button_Effector\" has no ButtonEffector");
+      if (copy) engine::Object::DestroyImmediate(copy);
+      break;
+    }
+    effectorButtons.emplace_back(button);
+    button->SetType(entry.effector);
+    button->SetCount(entry.count);
+    engine::RectTransform* rt = dynamic_cast<engine::RectTransform*>(button->transform());
+    w = rt ? rt->rect().width : 0.0f;
+    const float h = rt ? rt->rect().height : 0.0f;
+    const Vector2 at = EffectorBarLayout::ButtonPosition(i, n, w);
+    button->transform()->SetLocalPosition({at.x, at.y, button->transform()->localPosition().z});
+    barKeyOffsets_.push_back({at.x, at.y + h});
+    if (engine::Text* tooltip = button->txt_Tooltip.get()) {
+      const Vector3 p = tooltip->transform()->localPosition();
+      tooltip->transform()->SetLocalPosition({p.x, EffectorBarLayout::TooltipY(i, n), p.z});
+      const std::string name = Effector::TypeName(entry.effector);
+      const auto found = LangStrings::langStr.find("EffectorTooltip_" + name);
+      if (found != LangStrings::langStr.end()) tooltip->text = found->second;
+      else engine::Log::Error("LangStrings.langStr doesn't contains key: " + name);
+    }
+    button->RefreshLineTarget();
+  }
+  if (Globals::settings_Tooltips == 0) level->HideTooltips();
+  barKeyOffsets_.push_back({EffectorBarLayout::ClosingKeyX(static_cast<int>(effectorButtons.size()), w), 0});
+  barClosingValue_ = -1;
+  RebuildEffectorCurve();
+}
+
+void Menu::RebuildEffectorCurve() {
+  effectorButtons_Curve.Clear();
+  engine::Transform* container = effectorButtons_Container.get();
+  if (!container || barKeyOffsets_.empty()) return;
+  // The keys are screen pixels, the units the drop test compares the pointer in: the
+  // container's placement on the canvas (its scale at this window size included) turns the
+  // layout offsets into them.
+  for (size_t k = 0; k < barKeyOffsets_.size(); ++k) {
+    const Vector3 p = container->TransformPoint(Vector3(barKeyOffsets_[k].x, barKeyOffsets_[k].y, 0));
+    const bool closing = k + 1 == barKeyOffsets_.size();
+    effectorButtons_Curve.AddKey(p.x, closing ? barClosingValue_ : p.y);
+  }
+  SmoothCurveRuntime(effectorButtons_Curve);
+  barContainerVersion_ = container->version();
+}
+
+void Menu::RefreshEffectorCurve() {
+  engine::Transform* container = effectorButtons_Container.get();
+  if (!container || barKeyOffsets_.empty() || container->version() == barContainerVersion_) return;
+  RebuildEffectorCurve();
+}
+
+void Menu::SmoothCurveRuntime(engine::AnimationCurve& curve) { EffectorBarLayout::SmoothCurve(curve); }
 
 // ---- colour schemes ----
 
@@ -145,7 +635,7 @@ ColorScheme Menu::SchemeOf(int id) const {
 engine::Color Menu::Darken(const engine::Color& color) {
   float h = 0, s = 0, v = 0;
   engine::Color::RGBToHSV(color, h, s, v);
-  engine::Color dark = engine::Color::HSVToRGB(h, engine::Mathf::Clamp01(s - 0.1f), engine::Mathf::Clamp01(v - 0.3f));
+  engine::Color dark = engine::Color::HSVToRGB(h, Clamp01(s - 0.1f), Clamp01(v - 0.3f));
   dark.a = 1;
   return dark;
 }
@@ -178,21 +668,13 @@ engine::Routine Menu::SetColorScheme_Coroutine(ColorScheme scheme) {
   }
   for (;;) {
     const float u = (engine::Time::unscaledTime() - start) / duration;
-    const float c = engine::Mathf::Clamp01(u);
+    const float c = Clamp01(u);
     WriteScheme(engine::Color::LerpUnclamped(fromTop, scheme.gradientTop, c),
                 engine::Color::LerpUnclamped(fromBottom, scheme.gradientBottom, c));
     if (u > 1) break;
     co_await engine::NextFrame{};
   }
   cor_ColorScheme.Reset();
-}
-
-// ---- finish ----
-
-void Menu::ShowFinishScreen() { SetObjectActive(scr_Finish, true); }
-
-void Menu::UpdateLevelButtons() {
-  // The level-select screen and its buttons come with the menus; there is nothing to refresh.
 }
 
 // ---- progress and settings ----

@@ -2,12 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Graphic.h"
+#include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
+#include "game/menus/MenuTour.h"
+#include "game/menus/UIShape.h"
 
 namespace game {
 
 void RegisterMenusTypes(engine::TypeRegistry& registry) {
   registry.Register<Menu>();
+  registry.Register<LevelButton>();
+  registry.Register<MenuTour>();
+  registry.Register<UIShape, engine::Graphic>();
   static bool hooked = false;
   if (hooked) return;
   hooked = true;

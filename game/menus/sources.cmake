@@ -1,4 +1,9 @@
 list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorBarLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FinishStarList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuTour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenusTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIShape.cpp
 )

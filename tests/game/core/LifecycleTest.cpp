@@ -237,6 +237,7 @@ TEST_F(LifecycleTest, TheTutorialHintsShowOnlyUntilLevel1IsFirstFinished) {
   // Four hints under one overlay on the canvas, as the menus lay them out.
   engine::GameObject* overlay = engine::GameObject::Create("Instructions", Globals::canvas->transform());
   auto& hints = game::Menu::main->instructions;
+  hints.clear();  // the test's own four, in place of the scene's
   for (int i = 0; i < 4; ++i) hints.emplace_back(engine::GameObject::Create("Hint" + std::to_string(i), overlay->transform()));
   overlay->SetActive(false);
 

@@ -1,0 +1,247 @@
+// bench_effectors: one frame of the game screen while effectors are placed, on the real main
+// scene: level 1 with a full bar of 8 buttons (its template's bar is widened to 8 kinds before
+// the load) and 10 effectors placed in the level, one of them selected with its rotation ring.
+//
+//   BM_PlacementFrame*   an idle frame (every effector runs its pointer logic, the bar and the
+//                        level drawn).
+//   BM_DragFrame*        a frame with one effector in the hand following a moving pointer.
+//
+// Each is measured with the headless software renderer and, when a display is present (for
+// example under `xvfb-run -a`), with SDL's OpenGL renderer in a window. The last lines give the
+// real time per frame in milliseconds ("n/a" when that renderer is not available). Goal: under
+// 4 ms under Xvfb.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/DataFolder.h"
+#include "engine/app/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/ContentLoader.h"
+#include "engine/reflect/CoreTypes.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/core/Data.h"
+#include "game/core/GameController.h"
+#include "game/core/Globals.h"
+#include "game/core/Level.h"
+#include "game/effectors/ButtonEffector.h"
+#include "game/effectors/Effector.h"
+#include "game/menus/Menu.h"
+
+namespace {
+
+using namespace engine;
+using Type = game::Effector::Type;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kPlaced = 10;
+constexpr Type kBar[] = {Type::BaloonFlight, Type::BigSize, Type::Impulse, Type::Cannon,
+                         Type::Platform,     Type::Weightless, Type::RightRotation, Type::InverseGravity};
+
+std::map<std::string, double>& Results() {
+  static std::map<std::string, double> results;
+  return results;
+}
+
+class Placement {
+ public:
+  explicit Placement(Renderer& renderer) {
+    TypeRegistry& r = TypeRegistry::Get();
+    RegisterCoreTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterRenderTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    game::RegisterGameTypes(r);
+    Log::SetQuiet(true);
+    AssetDatabase::Get().SetContentRoot(CommandLine::DefaultContentDir());
+    DataFolder::UseMemory();
+    PlayerPrefs::Load();
+    AudioSystem::Init(true);
+    Screen::SetSize(kWidth, kHeight);
+    Canvas::AttachTo(renderer);
+    Engine::Get().hooks.readInput = &Input::BeginFrame;
+    Engine::Get().hooks.render = [&renderer] { renderer.RenderFrame(); };
+    Scene* main = Engine::Get().scenes().CreateScene("Main");
+    main->autoSimulation = true;
+    Engine::Get().scenes().SetActiveScene(main);
+    ContentLoader::LoadScene("scenes/main.json", true);
+    Engine::Get().Step();
+  }
+  ~Placement() {
+    Input::ClearScript();
+    Engine::Get().hooks.render = nullptr;
+    Engine::Get().hooks.readInput = nullptr;
+    Engine::Reset();
+  }
+
+  /// Level 1 with the 8-button bar and 10 placed effectors; false when the content lacks it.
+  bool Ready() {
+    game::Level* level = game::Data::LevelTemplate(1);
+    if (!level || !game::GameController::main || !game::Menu::main) return false;
+    level->effectors.clear();
+    for (Type t : kBar) level->effectors.push_back({"", t, 2});
+    game::GameController::main->LoadLevelID(1);
+    for (int i = 0; i < 120 && game::Globals::gameState != game::State::gameLoaded; ++i) Engine::Get().Step();
+    if (game::Globals::gameState != game::State::gameLoaded) return false;
+    Engine::Get().Step(40);  // the cover slides away
+    const auto& bar = game::Menu::main->effectorButtons;
+    if (bar.size() != 8) return false;
+    for (int i = 0; i < kPlaced; ++i) {
+      game::Effector* e = bar[static_cast<size_t>(i % 8)]->TakeEffectorForSolve();
+      if (!e) return false;
+      e->transform()->SetPosition({-6.0f + 1.35f * static_cast<float>(i), 1.5f - 0.4f * static_cast<float>(i % 3), 0});
+      held_ = e;
+    }
+    Engine::Get().Step();
+    // The last one is selected, with its ring, as after a drop.
+    Vector3 p = held_->transform()->position();
+    Tap(Vector2(Camera::main()->WorldToScreenPoint(p)));
+    return game::Level::current->list_effectorsAdded.size() == kPlaced && held_->selected;
+  }
+
+  void Frame() { Engine::Get().RunFrame(kFrame, kFrame); }
+
+  /// Presses on the selected effector and keeps the pointer down: it is in the hand.
+  void Grab() {
+    ScriptedInput s;
+    s.PointerDown(0, Vector2(Camera::main()->WorldToScreenPoint(held_->transform()->position())));
+    Input::SetScript(s);
+    Engine::Get().Step(2);
+  }
+  /// The next frame's pointer position, along a small circle.
+  void MovePointer(int i) {
+    const Vector2 centre(kWidth * 0.5f, kHeight * 0.6f);
+    ScriptedInput s;
+    s.PointerMove(0, centre + Vector2(60.0f * static_cast<float>(i % 7), 40.0f * static_cast<float>(i % 5)));
+    Input::SetScript(s);
+  }
+  bool holding() const { return held_ && held_->held(); }
+
+ private:
+  void Tap(Vector2 at) {
+    ScriptedInput s;
+    s.Tap(0, at);
+    Input::SetScript(s);
+    Engine::Get().Step(3);
+  }
+  Ref<game::Effector> held_;
+};
+
+void IdleFrames(benchmark::State& state, Renderer& renderer) {
+  Placement p(renderer);
+  if (!p.Ready()) return state.SkipWithError("level 1 with a bar of 8 and 10 effectors could not be set up");
+  for (auto _ : state) p.Frame();
+}
+
+void DragFrames(benchmark::State& state, Renderer& renderer) {
+  Placement p(renderer);
+  if (!p.Ready()) return state.SkipWithError("level 1 with a bar of 8 and 10 effectors could not be set up");
+  p.Grab();
+  if (!p.holding()) return state.SkipWithError("the press did not pick the effector up");
+  int i = 0;
+  for (auto _ : state) {
+    p.MovePointer(++i);
+    p.Frame();
+  }
+}
+
+using FrameBody = void (*)(benchmark::State&, Renderer&);
+
+void Software(benchmark::State& state, FrameBody body) {
+  Engine::Reset();
+  std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(kWidth, kHeight);
+  if (!renderer) return state.SkipWithError("no headless renderer");
+  body(state, *renderer);
+  Engine::Reset();
+}
+
+// A window needs a display; without one (no DISPLAY, or SDL falls back to software) the
+// OpenGL figure is not available.
+void OpenGL(benchmark::State& state, FrameBody body) {
+  if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
+  Engine::Reset();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Window* window = SDL_CreateWindow("bench_effectors", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                        kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  std::unique_ptr<Renderer> renderer = window ? Renderer::CreateForWindow(window, false) : nullptr;
+  if (!renderer || renderer->software()) state.SkipWithError("no OpenGL renderer");
+  else body(state, *renderer);
+  Engine::Reset();
+  renderer.reset();
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_PlacementFrameSoftware(benchmark::State& state) { Software(state, &IdleFrames); }
+void BM_PlacementFrameOpenGL(benchmark::State& state) { OpenGL(state, &IdleFrames); }
+void BM_DragFrameSoftware(benchmark::State& state) { Software(state, &DragFrames); }
+void BM_DragFrameOpenGL(benchmark::State& state) { OpenGL(state, &DragFrames); }
+BENCHMARK(BM_PlacementFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlacementFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DragFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DragFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints as usual and keeps the real time per frame of each benchmark that ran.
+class FrameReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      const double ms = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+      const std::string name = run.benchmark_name();
+      for (const char* key : {"PlacementFrameSoftware", "PlacementFrameOpenGL", "DragFrameSoftware", "DragFrameOpenGL"})
+        if (name.find(key) != std::string::npos) Results()[key] = ms;
+    }
+  }
+};
+
+std::string Figure(const std::string& name) {
+  auto it = Results().find(name);
+  if (it == Results().end()) return "n/a";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", it->second);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  FrameReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("placement frame, software ms: %s\n", Figure("PlacementFrameSoftware").c_str());
+  std::printf("placement frame, opengl ms: %s\n", Figure("PlacementFrameOpenGL").c_str());
+  std::printf("drag frame, software ms: %s\n", Figure("DragFrameSoftware").c_str());
+  std::printf("drag frame, opengl ms: %s\n", Figure("DragFrameOpenGL").c_str());
+  return 0;
+}

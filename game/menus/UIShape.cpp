@@ -1,0 +1,103 @@
+#include "game/menus/UIShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+using engine::ShapeKind;
+using engine::Vector2;
+
+namespace {
+// Sizes on screen in quarter-octave steps: a screen that grows while it fades in re-meshes its
+// shapes a few times, not every frame.
+float QuantisedPixelsPerUnit(float pixelsPerUnit) {
+  if (!(pixelsPerUnit > 0.0f)) return 1.0f;
+  return std::exp2(std::round(std::log2(pixelsPerUnit) * 4.0f) / 4.0f);
+}
+}  // namespace
+
+void UIShape::Reflect(engine::TypeBuilder<UIShape>& t) {
+  t.Field("shape", &UIShape::shape)
+      .Field("shapeColor", &UIShape::shapeColor)
+      .Field("cornerRadius", &UIShape::cornerRadius)
+      .Field("innerRatio", &UIShape::innerRatio)
+      .Field("startAngle", &UIShape::startAngle)
+      .Field("arcAngle", &UIShape::arcAngle)
+      .Field("roundCaps", &UIShape::roundCaps)
+      .Field("sides", &UIShape::sides)
+      .Field("points", &UIShape::points)
+      .Field("shaftRatio", &UIShape::shaftRatio)
+      .Field("headRatio", &UIShape::headRatio)
+      .Field("lineWidth", &UIShape::lineWidth)
+      .Field("softEdge", &UIShape::softEdge);
+}
+
+UIShape::UIShape() : mesh_(std::make_unique<engine::Mesh>("UIShape")) {}
+UIShape::~UIShape() = default;
+
+engine::ShapeDesc UIShape::Describe(float pixelsPerUnit) const {
+  const engine::RectTransform* rt = rectTransform();
+  const engine::Rect r = rt ? rt->rect() : engine::Rect{};
+  const float w = std::fabs(r.width), h = std::fabs(r.height);
+  const float radius = 0.5f * std::min(w, h);
+  engine::ShapeDesc d;
+  d.shape = shape;
+  d.size = {w, h};
+  d.radius = radius;
+  d.innerRadius = radius * innerRatio;
+  d.startAngle = startAngle;
+  d.arcAngle = arcAngle;
+  d.roundCaps = roundCaps;
+  d.cornerRadius = cornerRadius;
+  d.sides = sides;
+  d.points = points;
+  d.shaftWidth = h * shaftRatio;
+  d.headLength = w * headRatio;
+  d.lineWidth = lineWidth;
+  d.pixelsPerUnit = pixelsPerUnit;
+  // About one pixel of fading edge keeps outlines smooth; a wider glow wins.
+  d.softEdge = std::max(softEdge, 1.0f / pixelsPerUnit);
+  return d;
+}
+
+const engine::Mesh& UIShape::MeshFor(float pixelsPerUnit) {
+  const engine::ShapeDesc d = Describe(QuantisedPixelsPerUnit(pixelsPerUnit));
+  if (!hasMesh_ || !(d == built_)) {
+    engine::ShapeMesher::Build(d, *mesh_);
+    built_ = d;
+    hasMesh_ = true;
+    ++buildCount_;
+  }
+  return *mesh_;
+}
+
+void UIShape::Draw(const engine::CanvasDrawContext& context, float alpha) {
+  engine::RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const engine::Color32 base = VertexColor(shapeColor * color, alpha);
+  if (base.a == 0) return;
+  const engine::Affine2D m = transform()->localToWorldMatrix();
+  // Pixels per canvas unit where the shape is drawn: world units below the canvas are pixels.
+  const float scale = std::sqrt(std::fabs(m.Determinant()));
+  const engine::Mesh& mesh = MeshFor(scale);
+  const auto& vertices = mesh.vertices();
+  const auto& colors = mesh.colors();
+  if (vertices.empty()) return;
+  const Vector2 centre = rt->rect().center();
+  engine::DrawBatch& batch = context.list->BatchFor(nullptr, engine::BlendMode::Blend);
+  const int first = static_cast<int>(batch.vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vector2 p = m.MultiplyPoint(Vector2(vertices[i].x + centre.x, vertices[i].y + centre.y));
+    engine::Color32 c = base;
+    if (i < colors.size()) c.a = static_cast<uint8_t>(std::lround(base.a * engine::Mathf::Clamp01(colors[i].a)));
+    batch.vertices.push_back({p.x, context.screenHeight - p.y, c, 0, 0});
+  }
+  for (int index : mesh.triangles()) batch.indices.push_back(first + index);
+}
+
+}  // namespace game

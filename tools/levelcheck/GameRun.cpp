@@ -1,0 +1,150 @@
+#include "tools/levelcheck/GameRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/ContentLoader.h"
+#include "game/GameTypes.h"
+#include "game/core/Data.h"
+#include "game/core/Globals.h"
+#include "game/core/Level.h"
+
+namespace levelcheck {
+
+bool RunResult::allStars() const {
+  return stars.bigTaken == stars.big && stars.normalTaken == stars.normal && stars.secretTaken == stars.secret;
+}
+
+GameRun::GameRun(RunSetup setup) : setup_(std::move(setup)), dataFolder_("wobble_levelcheck_") {}
+
+// The Application goes first: its shutdown may still log, into this run's capture.
+GameRun::~GameRun() { app_.reset(); }
+
+bool GameRun::Boot() {
+  if (booted_) return app_ != nullptr;
+  booted_ = true;
+  engine::CommandLineOptions options;
+  options.headless = true;
+  options.contentDir = setup_.contentDir;
+  options.dataDir = dataFolder_.path().string();
+  options.level = setup_.level;
+  options.autoplay = setup_.level > 0;
+  app_ = std::make_unique<engine::Application>(options, &game::RegisterGameTypes);
+  if (!app_->Init()) {
+    bootLines_ = log_.lines().size();
+    app_.reset();
+    return false;
+  }
+  UseLevelFiles();
+  bootLines_ = log_.lines().size();
+  WrapDrawing();
+  autoplay_ = game::AutoPlay::Attach(options);
+  if (autoplay_) {
+    autoplay_->placement = setup_.placement;
+    autoplay_->printResult = false;
+    autoplay_->quitWhenDone = false;
+  }
+  return true;
+}
+
+void GameRun::UseLevelFiles() const {
+  for (const std::string& file : setup_.levelFiles) {
+    engine::GameObject* root = engine::ContentLoader::LoadPrefab(file);
+    game::Level* level = root ? root->GetComponent<game::Level>() : nullptr;
+    if (!level) {
+      if (root) engine::Log::Error(file + ": " + root->name + ": has no Level component");
+      continue;
+    }
+    if (!game::Data::main || level->id <= 0 || level->id >= game::Data::kLevelSlots) {
+      engine::Log::Error(file + ": " + root->name + ": Level.id: " + std::to_string(level->id) +
+                         " names no slot of Data.levels (1.." + std::to_string(game::Data::kLevelSlots - 1) + ")");
+      continue;
+    }
+    auto& slots = game::Data::main->levels;
+    if (static_cast<int>(slots.size()) <= level->id) slots.resize(static_cast<size_t>(level->id) + 1);
+    slots[static_cast<size_t>(level->id)] = level;
+  }
+}
+
+void GameRun::WrapDrawing() {
+  std::function<void()>& render = engine::Engine::Get().hooks.render;
+  if (setup_.drawEveryFrame || !render) return;
+  render = [this, draw = render] {
+    if (!drawNext_) return;
+    drawNext_ = false;
+    draw();
+  };
+}
+
+void GameRun::ChooseDrawing() {
+  if (frames_ == 0) drawNext_ = true;
+  if (!levelShown_ && game::Level::current && game::Globals::gameState == game::State::gameLoaded)
+    drawNext_ = levelShown_ = true;
+  if (!runShown_ && autoplay_ && autoplay_->started()) drawNext_ = runShown_ = true;
+}
+
+bool GameRun::Tick() {
+  if (!app_) return false;
+  ChooseDrawing();
+  const bool goOn = app_->Tick();
+  ++frames_;
+  return goOn;
+}
+
+RunResult GameRun::Play() {
+  if (!Boot()) return Result(RunOutcome::BootFailed);
+  if (!autoplay_) return Result(RunOutcome::NeverStarted);
+  int startFrame = -1;
+  while (!autoplay_->reported()) {
+    if (autoplay_->started() && startFrame < 0) startFrame = frames_;
+    if (startFrame >= 0 && frames_ - startFrame >= setup_.runLimitFrames) {
+      autoplay_->GiveUp();
+      return Result(RunOutcome::TimedOut);
+    }
+    if (startFrame < 0 && frames_ >= setup_.startLimitFrames) break;
+    if (!Tick()) break;
+  }
+  autoplay_->GiveUp();  // nothing when it has reported
+  if (!autoplay_->started()) return Result(RunOutcome::NeverStarted);
+  return Result(autoplay_->finished() ? RunOutcome::Finished : RunOutcome::Stopped);
+}
+
+RunResult GameRun::Result(RunOutcome outcome) const {
+  RunResult r;
+  r.outcome = outcome;
+  if (autoplay_) {
+    r.resultLine = autoplay_->resultLine();
+    r.stars = autoplay_->tally();
+    r.placementFailures = autoplay_->placementFailures();
+    const nlohmann::json line = nlohmann::json::parse(r.resultLine, nullptr, false);
+    if (line.is_object() && line.contains("time") && line["time"].is_number()) r.seconds = line["time"].get<float>();
+  }
+  r.bootErrors = BootErrors();
+  r.runErrors = RunErrors();
+  return r;
+}
+
+namespace {
+std::vector<std::string> Errors(const std::vector<engine::LogLine>& lines, size_t from, size_t to) {
+  std::vector<std::string> out;
+  for (size_t i = from; i < to && i < lines.size(); ++i)
+    if (lines[i].level == engine::LogLevel::Error) out.push_back(lines[i].text);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> GameRun::BootErrors() const {
+  return Errors(log_.lines(), 0, booted_ ? bootLines_ : log_.lines().size());
+}
+
+std::vector<std::string> GameRun::RunErrors() const {
+  return booted_ ? Errors(log_.lines(), bootLines_, log_.lines().size()) : std::vector<std::string>{};
+}
+
+}  // namespace levelcheck
