@@ -164,7 +164,7 @@ void Renderer::CollectRenderers(const Camera& camera) {
     if (!g->activeInHierarchy()) return;
     if ((camera.cullingMask >> (g->layer & 31)) & 1) {
       for (const auto& comp : g->components()) {
-        auto* r = dynamic_cast<RendererComponent*>(comp.get());
+        RendererComponent* r = AsRenderer(comp.get());
         if (r && r->enabled()) items_.push_back({r->sortingOrder, g->transform()->position().z, sequence++, r});
       }
     }
@@ -174,12 +174,26 @@ void Renderer::CollectRenderers(const Camera& camera) {
     if (!scene->isLoaded() || scene->dormant()) continue;
     for (GameObject* root : scene->GetRootGameObjects()) visit(visit, root);
   }
-  // One sort per frame; the sequence number keeps hierarchy order among equals.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  // One sort per frame; the sequence number keeps hierarchy order among equals. Scenes mostly
+  // list their renderers in drawing order already, which a pass over them finds out.
+  auto before = [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.z != b.z) return a.z > b.z;
     return a.sequence < b.sequence;
-  });
+  };
+  if (!std::is_sorted(items_.begin(), items_.end(), before)) std::sort(items_.begin(), items_.end(), before);
+}
+
+RendererComponent* Renderer::AsRenderer(Component* component) {
+  // A dynamic_cast per component and frame costs more than the rest of collecting; the answer
+  // only depends on the component's type.
+  if (!component) return nullptr;
+  const std::type_info* type = &typeid(*component);
+  for (const RendererType& known : rendererTypes_)
+    if (known.type == type) return known.renderer ? static_cast<RendererComponent*>(component) : nullptr;
+  auto* r = dynamic_cast<RendererComponent*>(component);
+  rendererTypes_.push_back({type, r != nullptr});
+  return r;
 }
 
 void Renderer::BuildWorld(const Camera& camera, DrawList& list) {

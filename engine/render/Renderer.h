@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +29,7 @@ struct SDL_Window;
 namespace engine {
 
 class Camera;
+class Component;
 class Material;
 class PostEffect;
 class RenderDevice;
@@ -99,6 +101,7 @@ class Renderer {
   void RenderCamera(Camera& camera, const RenderTexture* target, int width, int height);
   void RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
   void CollectRenderers(const Camera& camera);
+  RendererComponent* AsRenderer(Component* component);
   void DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list);
   RenderTexture& FrameImage(int index, int width, int height);
   void Submit(const DrawList& list);
@@ -113,6 +116,10 @@ class Renderer {
     int id;
     Overlay draw;
   };
+  struct RendererType {
+    const std::type_info* type;
+    bool renderer;
+  };
 
   std::unique_ptr<RenderDevice> device_;
   ShaderRegistry shaders_;
@@ -123,6 +130,7 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<PostEffect*> effects_;
   std::vector<Camera*> cameras_;
+  std::vector<RendererType> rendererTypes_;  // which component types are renderers
   std::unique_ptr<RenderTexture> frameImages_[2];
   std::unique_ptr<ShapeAtlas> atlas_;
   RenderStats stats_;

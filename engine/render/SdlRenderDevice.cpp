@@ -1,8 +1,10 @@
 #include "engine/render/SdlRenderDevice.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
@@ -12,6 +14,15 @@
 namespace engine {
 
 namespace {
+// Mesa's software OpenGL (llvmpipe, what a machine without a GPU offers) draws on worker threads
+// only once commands are flushed, and SDL hands its queue to OpenGL only when it presents: left
+// alone, the main thread sets up every triangle of the frame and then waits while the workers
+// draw all of it. Starting the GPU every half screen of work lets them draw one part while the
+// main thread sets up the next; each start costs a little, so not more often.
+constexpr float kStartWorkScreens = 0.75f;
+// Setting up and walking a triangle costs about as much as filling this many pixels.
+constexpr float kTriangleWorkPixels = 32.0f;
+
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
 SDL_BlendMode ToSdl(BlendMode mode) {
@@ -30,6 +41,10 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     driver_ = info.name ? info.name : "";
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
+  // Only SDL's OpenGL renderers run on a GL context: glFlush means nothing to the others.
+  if (!software_ && driver_.rfind("opengl", 0) == 0)
+    glFlush_ = SDL_GL_GetProcAddress("glFlush");
+  targetPixels_ = static_cast<int64_t>(width()) * height();
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, uint32_t flags) {
@@ -101,6 +116,7 @@ void SdlRenderDevice::SetTarget(const RenderTexture* target) {
   Entry* e = target ? Bind(*target) : nullptr;
   if (SDL_SetRenderTarget(renderer_, e ? e->sdl : nullptr) != 0)
     Log::ErrorOnce("render.target", std::string("Renderer: cannot draw into a render texture: ") + SDL_GetError());
+  targetPixels_ = e ? static_cast<int64_t>(e->width) * e->height : static_cast<int64_t>(width()) * height();
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
@@ -108,11 +124,14 @@ void SdlRenderDevice::Clear(const Color& color) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  queuedWork_ += static_cast<float>(targetPixels_);
 }
 
 void SdlRenderDevice::Submit(const DrawList& list) {
+  const float budget = kStartWorkScreens * static_cast<float>(targetPixels_);
   for (const DrawBatch& b : list.batches()) {
-    if (b.indices.empty() || b.vertices.empty()) continue;
+    const int count = static_cast<int>(b.indices.size()) / 3 * 3;
+    if (count == 0 || b.vertices.empty()) continue;
     Entry* e = b.texture ? Bind(*b.texture) : nullptr;
     if (b.texture && !e) continue;
     SDL_Texture* texture = e ? e->sdl : nullptr;
@@ -122,13 +141,44 @@ void SdlRenderDevice::Submit(const DrawList& list) {
       SDL_SetTextureBlendMode(texture, ToSdl(b.blend));
       e->blendMode = static_cast<int>(b.blend);
     }
-    const DrawVertex* v = b.vertices.data();
-    constexpr int stride = static_cast<int>(sizeof(DrawVertex));
-    if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
-                              &v->u, stride, static_cast<int>(b.vertices.size()), b.indices.data(),
-                              static_cast<int>(b.indices.size()), static_cast<int>(sizeof(int))) != 0)
-      Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+    if (!glFlush_) {
+      Draw(b, texture, 0, count);
+      continue;
+    }
+    // Hand over the batch in parts of about `budget` pixels of work, starting the GPU on each.
+    int begin = 0;
+    for (int i = 0; i < count; i += 3) {
+      queuedWork_ += TriangleWork(b, i);
+      if (queuedWork_ < budget) continue;
+      Draw(b, texture, begin, i + 3);
+      begin = i + 3;
+      StartQueued();
+    }
+    if (begin < count) Draw(b, texture, begin, count);
   }
+}
+
+void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, int begin, int end) {
+  const DrawVertex* v = b.vertices.data();
+  constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+  if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                            &v->u, stride, static_cast<int>(b.vertices.size()), b.indices.data() + begin, end - begin,
+                            static_cast<int>(sizeof(int))) != 0)
+    Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+}
+
+float SdlRenderDevice::TriangleWork(const DrawBatch& b, int first) {
+  const DrawVertex& p = b.vertices[b.indices[first]];
+  const DrawVertex& q = b.vertices[b.indices[first + 1]];
+  const DrawVertex& r = b.vertices[b.indices[first + 2]];
+  const float area = 0.5f * std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+  return std::isfinite(area) ? area + kTriangleWorkPixels : kTriangleWorkPixels;
+}
+
+void SdlRenderDevice::StartQueued() {
+  SDL_RenderFlush(renderer_);  // SDL's queue becomes GL calls: the context is current after it
+  reinterpret_cast<void(APIENTRY*)()>(glFlush_)();
+  queuedWork_ = 0;
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<Color32>& out, int& w, int& h) {
@@ -146,7 +196,10 @@ bool SdlRenderDevice::ReadPixels(std::vector<Color32>& out, int& w, int& h) {
   return true;
 }
 
-void SdlRenderDevice::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderDevice::Present() {
+  SDL_RenderPresent(renderer_);
+  queuedWork_ = 0;
+}
 
 void SdlRenderDevice::ReleaseUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {

@@ -1,7 +1,8 @@
 #pragma once
 // SdlRenderDevice: draws through an SDL_Renderer with SDL_RenderGeometryRaw (OpenGL under X11).
 // Keeps one SDL texture per engine texture, by the texture's instance id, and frees it once the
-// texture is gone.
+// texture is gone. On OpenGL it starts the GPU every half screen of work instead of only when
+// presenting, so the GPU's drawing overlaps the setting up of what follows.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture;
+struct DrawBatch;
 
 class SdlRenderDevice : public RenderDevice {
  public:
@@ -47,10 +49,19 @@ class SdlRenderDevice : public RenderDevice {
   };
   /// The device's copy of `texture`, made or updated first; null (logged) when SDL refuses it.
   Entry* Bind(const Texture& texture);
+  /// Queues the triangles of b.indices[begin, end).
+  void Draw(const DrawBatch& b, SDL_Texture* texture, int begin, int end);
+  /// Pixels of work a triangle gives the GPU (its area and its setup).
+  static float TriangleWork(const DrawBatch& b, int first);
+  /// Hands SDL's queue to OpenGL and starts the GPU on it (see Submit).
+  void StartQueued();
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::string driver_;
   std::unordered_map<uint64_t, Entry> textures_;  // by texture instance id (never reused)
+  void* glFlush_ = nullptr;    // set on OpenGL renderers: Submit then starts the GPU as it goes
+  int64_t targetPixels_ = 0;   // of the current target
+  float queuedWork_ = 0;       // pixels of work queued since the GPU last started
 };
 
 }  // namespace engine

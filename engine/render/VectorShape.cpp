@@ -63,7 +63,7 @@ bool VectorShape::Matches(const Snapshot& s, int bucket) const {
 }
 
 const Mesh& VectorShape::mesh(float pixelsPerUnit) {
-  const int bucket = BucketOf(pixelsPerUnit);
+  const int bucket = BucketFor(pixelsPerUnit);
   if (!Matches(meshFrom_, bucket)) {
     meshFrom_ = Take(bucket);
     ShapeMesher::Build(meshFrom_.desc, *mesh_);
@@ -92,9 +92,18 @@ bool VectorShape::UpdateQuad(ShapeAtlas& atlas, int bucket) {
   return true;
 }
 
+int VectorShape::BucketFor(float pixelsPerUnit) {
+  // Most shapes keep their size on screen from frame to frame: skip the logarithm then.
+  if (pixelsPerUnit != bucketPixelsPerUnit_) {
+    bucketPixelsPerUnit_ = pixelsPerUnit;
+    bucket_ = BucketOf(pixelsPerUnit);
+  }
+  return bucket_;
+}
+
 bool VectorShape::GetGeometry(RenderGeometry& out) {
   out.tint = color;
-  if (out.atlas && !drawMaterial() && UpdateQuad(*out.atlas, BucketOf(out.pixelsPerUnit))) {
+  if (out.atlas && !drawMaterial() && UpdateQuad(*out.atlas, BucketFor(out.pixelsPerUnit))) {
     out.mesh = quad_.get();
     out.texture = &out.atlas->texture();
     return true;

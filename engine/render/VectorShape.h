@@ -64,6 +64,7 @@ class VectorShape : public RendererComponent {
   Snapshot Take(int bucket) const;
   bool Matches(const Snapshot& s, int bucket) const;
   bool UpdateQuad(ShapeAtlas& atlas, int bucket);
+  int BucketFor(float pixelsPerUnit);
 
   std::shared_ptr<Mesh> mesh_;
   Snapshot meshFrom_;
@@ -72,6 +73,8 @@ class VectorShape : public RendererComponent {
   Snapshot quadFrom_;
   uint64_t quadGeneration_ = 0;
   bool quadUsable_ = false;
+  float bucketPixelsPerUnit_ = 0;  // the size on screen bucket_ was worked out for
+  int bucket_ = 0;
 };
 
 }  // namespace engine

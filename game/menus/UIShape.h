@@ -9,7 +9,8 @@
 // Star take the radius half its shorter side (inner radii as a fraction of that); Arrow points
 // along +x with the rectangle's width as its length and its height as the head's width; a
 // Polygon with `points` uses them as they are, in canvas units around the rectangle's centre.
-// Angles are degrees, 0 on +y, growing clockwise.
+// Angles are degrees, 0 on +y, growing clockwise. The graphic's material is not used: a shape
+// draws in its colours alone.
 
 #include <memory>
 #include <vector>

@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/AssetDatabase.h"
@@ -120,6 +121,8 @@ class GameWorld : public ::testing::Test {
     mainScene->autoSimulation = true;
     scenes.SetActiveScene(mainScene);
     ASSERT_NE(engine::ContentLoader::LoadScene("scenes/main.json", true), nullptr);
+    // No window here: the camera maps pixels as the screen is, as the application would set it.
+    if (engine::Camera* camera = engine::Camera::main()) camera->SetTargetSize(engine::Screen::width(), engine::Screen::height());
     Step();
     ASSERT_TRUE(game::GameController::main);
     ASSERT_TRUE(game::Data::main);

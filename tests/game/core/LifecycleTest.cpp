@@ -15,6 +15,7 @@
 #include "game/audio/MusicPlayer.h"
 #include "game/ball/Player.h"
 #include "game/core/Star.h"
+#include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Effector.h"
 #include "game/menus/Menu.h"
 #include "game/widgets/MenuButton.h"
@@ -106,6 +107,7 @@ TEST_F(LifecycleTest, ATapStopsTheRunAndRebuildsTheLevelKeepingPlacedEffectors) 
   auto* effector = placed->AddComponent<game::Effector>();
   effector->type = game::Effector::Type::Impulse;
   first->list_effectorsAdded.push_back(effector);
+  const size_t records = first->solvedEffectorPositions.size() + 1;
   first->solvedEffectorPositions.push_back({"first", game::Effector::Type::Impulse, {1, 2}, 30, true});
 
   gc.StartGame();
@@ -140,8 +142,8 @@ TEST_F(LifecycleTest, ATapStopsTheRunAndRebuildsTheLevelKeepingPlacedEffectors) 
   EXPECT_TRUE(placed->activeSelf());
   EXPECT_FALSE(effector->isUsed);
   EXPECT_EQ(placed->transform()->parent(), second->effectorsContainer.get());
-  ASSERT_EQ(second->solvedEffectorPositions.size(), 1u);
-  EXPECT_TRUE(second->solvedEffectorPositions.front().isSolved);
+  ASSERT_EQ(second->solvedEffectorPositions.size(), records);
+  EXPECT_TRUE(second->solvedEffectorPositions.back().isSolved);
 
   // The run's trail stays through the restart, and the clear-trail button offers to remove it.
   EXPECT_GT(gc.trailContainer->childCount(), 0);
@@ -194,6 +196,12 @@ TEST_F(LifecycleTest, TheBallLeavingTheViewStopsTheRun) {
 TEST_F(LifecycleTest, Level1IsFinishedByFallingBouncingAndRolling) {
   Boot();
   Load(1);
+  // Level 1 teaches the platform: taken from the bar and laid where its solution says.
+  ASSERT_FALSE(game::Menu::main->effectorButtons.empty());
+  game::Effector* platform = game::Menu::main->effectorButtons[0]->TakeEffectorForSolve();
+  ASSERT_NE(platform, nullptr);
+  const engine::Vector2 place = Level::current->solvedEffectorPositions.at(0).position;
+  platform->transform()->SetPosition({place.x, place.y, game::Effector::kRestZ});
   engine::LogCapture log;
   GameController::main->StartGame();
   ASSERT_GE(StepUntil([] { return Globals::gameState == State::finish; }, Frames(20)), 0)
