@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/PlayerPrefs.h"
@@ -74,11 +75,7 @@ class Placement {
  public:
   explicit Placement(Renderer& renderer) {
     TypeRegistry& r = TypeRegistry::Get();
-    RegisterCoreTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterRenderTypes(r);
-    RegisterUITypes(r);
-    RegisterAudioTypes(r);
+    RegisterEngineTypes(r);
     game::RegisterGameTypes(r);
     Log::SetQuiet(true);
     AssetDatabase::Get().SetContentRoot(CommandLine::DefaultContentDir());

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/PlayerPrefs.h"
@@ -58,11 +59,7 @@ class Game {
  public:
   Game() {
     TypeRegistry& r = TypeRegistry::Get();
-    RegisterCoreTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterRenderTypes(r);
-    RegisterUITypes(r);
-    RegisterAudioTypes(r);
+    RegisterEngineTypes(r);
     game::RegisterGameTypes(r);
     Engine::Reset();
     Log::SetQuiet(true);

@@ -9,6 +9,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/app/DemoRegistry.h"
 #include "engine/app/Device.h"
+#include "engine/app/EngineTypes.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -139,11 +140,7 @@ void Application::InitServices() {
 void Application::RegisterTypes() {
   // Registration is idempotent, so a second Application in one process (tests) is fine.
   TypeRegistry& registry = TypeRegistry::Get();
-  RegisterCoreTypes(registry);  // first: other layers' types name Transform as a base
-  RegisterPhysicsTypes(registry);
-  RegisterRenderTypes(registry);
-  RegisterUITypes(registry);
-  RegisterAudioTypes(registry);
+  RegisterEngineTypes(registry);
   if (registerGameTypes_) registerGameTypes_(registry);
 }
 

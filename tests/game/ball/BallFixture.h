@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -81,11 +82,7 @@ class BallTest : public ::testing::Test {
 
   static void RegisterTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterUITypes(registry);
-    engine::RegisterAudioTypes(registry);
+    engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
   }
   /// A ball at `at`, built (its Start ran) and one physics tick old.

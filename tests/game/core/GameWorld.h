@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"
@@ -77,11 +78,7 @@ class GameWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterUITypes(registry);
-    engine::RegisterAudioTypes(registry);
+    engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = fs::temp_directory_path() /

@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"
@@ -75,11 +76,7 @@ inline const fs::path& ContentCopy() {
 
 inline void RegisterEverything() {
   engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-  engine::RegisterCoreTypes(registry);
-  engine::RegisterPhysicsTypes(registry);
-  engine::RegisterRenderTypes(registry);
-  engine::RegisterUITypes(registry);
-  engine::RegisterAudioTypes(registry);
+  engine::RegisterEngineTypes(registry);
   game::RegisterGameTypes(registry);
 }
 

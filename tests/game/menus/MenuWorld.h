@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"
@@ -61,11 +62,7 @@ class MenuWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterUITypes(registry);
-    engine::RegisterAudioTypes(registry);
+    engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = fs::temp_directory_path() /

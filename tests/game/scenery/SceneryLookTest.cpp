@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -51,11 +52,7 @@ class SceneryLookTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Log::SetQuiet(true);
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterUITypes(registry);
-    engine::RegisterAudioTypes(registry);
+    engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
     engine::AssetDatabase::Get().SetContentRoot(WOBBLE_CONTENT_DIR);
     engine::Scene* scene = engine::Engine::Get().scenes().CreateScene("LevelScene_Look");
