@@ -10,9 +10,9 @@
 namespace engine {
 
 namespace {
-// The gradient bends with the quad's size, not with pixels: a grid of 20 x 12 cells over the
+// The gradient bends with the quad's size, not with pixels: a grid of 16 x 9 cells over the
 // quad keeps vertex colours within two levels of the formula; cells below 8 pixels buy nothing.
-constexpr float kCellsAcross = 20.0f, kCellsDown = 12.0f, kMinCellPixels = 8.0f;
+constexpr float kCellsAcross = 16.0f, kCellsDown = 9.0f, kMinCellPixels = 8.0f;
 constexpr int kMaxCells = 128;
 constexpr int kNoiseSize = 128;
 constexpr float kGrainDepth = 0.09f;  // darkening of the darkest grain at full strength
@@ -85,7 +85,6 @@ void BackgroundShader::Draw(const ShaderInput& in, DrawList& out) const {
   area.y0 = std::max(0, FirstPixelFrom(quad.yMin(), in.targetHeight));
   area.y1 = std::min(in.targetHeight, FirstPixelFrom(quad.yMax(), in.targetHeight));
   if (area.width() <= 0 || area.height() <= 0) return;
-  const bool drawnFirst = out.triangleCount() == 0;
 
   const Material& m = *in.material;
   const Params params = Read(m);
@@ -111,8 +110,7 @@ void BackgroundShader::Draw(const ShaderInput& in, DrawList& out) const {
   Color tint = m.color() * in.tint;
   tint = {tint.r * lift, tint.g * lift, tint.b * lift, 1.0f};
   AddGrid(params, quad, area, tint, out.BatchFor(grain, BlendMode::None));
-  if (drawnFirst)
-    out.SetOpaqueBase(Rect(static_cast<float>(area.x0), static_cast<float>(area.y0), static_cast<float>(area.width()),
+  out.MarkOpaqueCover(Rect(static_cast<float>(area.x0), static_cast<float>(area.y0), static_cast<float>(area.width()),
                            static_cast<float>(area.height())));
 }
 

@@ -12,7 +12,7 @@
 //          gradient is lifted by the grain's mean so the grain does not darken the backdrop
 //
 // Drawn in one opaque pass over the pixels of its geometry's bounds (a quad facing the camera)
-// that lie on the target: the gradient as vertex colours on a grid of 20 x 12 cells over the
+// that lie on the target: the gradient as vertex colours on a grid of 16 x 9 cells over the
 // quad (within two levels of the formula), times one grain texture laid over those pixels,
 // a texel per pixel. The game changes brightness and vignette every frame, so they stay in the
 // vertex colours; the grain texture is made again only when the grain, the zoom or where the

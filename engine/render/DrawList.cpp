@@ -66,8 +66,13 @@ void DrawList::Keep(std::shared_ptr<const Texture> texture) {
   if (texture) kept_.push_back(std::move(texture));
 }
 
+void DrawList::MarkOpaqueCover(const Rect& pixels) {
+  if (pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height > opaqueCover_.width * opaqueCover_.height)
+    opaqueCover_ = pixels;
+}
+
 bool DrawList::CoversTarget(int width, int height) const {
-  const Rect& r = opaqueBase_;
+  const Rect& r = opaqueCover_;
   return width > 0 && height > 0 && r.width > 0 && r.height > 0 && r.xMin() <= 0 && r.yMin() <= 0 &&
          r.xMax() >= static_cast<float>(width) && r.yMax() >= static_cast<float>(height);
 }
@@ -80,7 +85,7 @@ void DrawList::Clear() {
   }
   batches_.clear();
   kept_.clear();
-  opaqueBase_ = {};
+  opaqueCover_ = {};
 }
 
 }  // namespace engine

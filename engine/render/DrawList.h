@@ -53,12 +53,13 @@ class DrawList {
   /// Keeps a texture alive until Clear, for writers that may let go of a texture of theirs
   /// before the list is drawn.
   void Keep(std::shared_ptr<const Texture> texture);
-  /// A writer whose geometry is the first in the list and replaces every pixel of `pixels`
-  /// (opaque, BlendMode::None) says so: the renderer need not clear a target it covers.
-  void SetOpaqueBase(const Rect& pixels) { opaqueBase_ = pixels; }
-  /// What SetOpaqueBase was given since the last Clear (empty when nothing).
-  const Rect& opaqueBase() const { return opaqueBase_; }
-  /// Whether the opaque base replaces every pixel of a width x height target.
+  /// A writer whose geometry replaces every pixel of `pixels` with opaque colour (BlendMode::None)
+  /// says so: nothing drawn there before it shows, the clear included. The largest such
+  /// rectangle since the last Clear is kept.
+  void MarkOpaqueCover(const Rect& pixels);
+  const Rect& opaqueCover() const { return opaqueCover_; }
+  /// Whether the opaque cover takes in every pixel of a width x height target (the renderer then
+  /// skips clearing it).
   bool CoversTarget(int width, int height) const;
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
@@ -71,7 +72,7 @@ class DrawList {
   std::vector<DrawBatch> batches_;
   std::vector<DrawBatch> spare_;  // cleared batches whose storage is reused
   std::vector<std::shared_ptr<const Texture>> kept_;
-  Rect opaqueBase_;
+  Rect opaqueCover_;
 };
 
 }  // namespace engine

@@ -17,8 +17,9 @@ namespace {
 // Mesa's software OpenGL (llvmpipe, what a machine without a GPU offers) draws on worker threads
 // only once commands are flushed, and SDL hands its queue to OpenGL only when it presents: left
 // alone, the main thread sets up every triangle of the frame and then waits while the workers
-// draw all of it. Starting the GPU every half screen of work lets them draw one part while the
-// main thread sets up the next; each start costs a little, so not more often.
+// draw all of it. Starting the GPU every three quarters of a screen of work lets them draw one
+// part while the main thread sets up the next (a fifth off the busy benchmark frame); each start
+// costs a little, and half or a whole screen measured the same.
 constexpr float kStartWorkScreens = 0.75f;
 // Setting up and walking a triangle costs about as much as filling this many pixels.
 constexpr float kTriangleWorkPixels = 32.0f;
@@ -48,8 +49,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, uint32_t flags) {
-  // SDL turns batching off when a driver is named by hint; the engine never calls OpenGL
-  // itself, so batching is always safe and saves a flush per draw.
+  // SDL turns batching off when a driver is named by hint; the engine's one OpenGL call (glFlush,
+  // see StartQueued) comes right after SDL_RenderFlush, so batching is always safe and saves a
+  // flush per draw.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
   if (!r) return nullptr;
@@ -168,9 +170,10 @@ void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, int begin, 
 }
 
 float SdlRenderDevice::TriangleWork(const DrawBatch& b, int first) {
-  const DrawVertex& p = b.vertices[b.indices[first]];
-  const DrawVertex& q = b.vertices[b.indices[first + 1]];
-  const DrawVertex& r = b.vertices[b.indices[first + 2]];
+  const int n = static_cast<int>(b.vertices.size());
+  const int i0 = b.indices[first], i1 = b.indices[first + 1], i2 = b.indices[first + 2];
+  if (std::min({i0, i1, i2}) < 0 || std::max({i0, i1, i2}) >= n) return kTriangleWorkPixels;  // SDL refuses it
+  const DrawVertex &p = b.vertices[i0], &q = b.vertices[i1], &r = b.vertices[i2];
   const float area = 0.5f * std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
   return std::isfinite(area) ? area + kTriangleWorkPixels : kTriangleWorkPixels;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // SdlRenderDevice: draws through an SDL_Renderer with SDL_RenderGeometryRaw (OpenGL under X11).
 // Keeps one SDL texture per engine texture, by the texture's instance id, and frees it once the
-// texture is gone. On OpenGL it starts the GPU every half screen of work instead of only when
-// presenting, so the GPU's drawing overlaps the setting up of what follows.
+// texture is gone. On OpenGL it starts the GPU every three quarters of a screen of work instead
+// of only when presenting, so the GPU's drawing overlaps the setting up of what follows.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "engine/render/ShapeAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -23,11 +24,17 @@ uint64_t Bits(float f) {
   std::memcpy(&u, &f, sizeof u);
   return u;
 }
+// Generations are unique across atlases, so a shape that found its entry in one renderer's
+// atlas never takes it for an entry of another's.
+uint64_t NextGeneration() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 }  // namespace
 
 ShapeAtlas::ShapeAtlas(int size)
     : size_(size), texture_(std::make_unique<Texture>(size, size, "ShapeAtlas")),
-      pixels_(static_cast<size_t>(size) * size, Color32{255, 255, 255, 0}) {
+      pixels_(static_cast<size_t>(size) * size, Color32{255, 255, 255, 0}), generation_(NextGeneration()) {
   texture_->SetPixels(pixels_);
 }
 
@@ -49,7 +56,7 @@ void ShapeAtlas::StartOver() {
   entries_.clear();
   index_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  ++generation_;
+  generation_ = NextGeneration();
   dirty_ = true;
 }
 

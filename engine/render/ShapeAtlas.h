@@ -46,7 +46,8 @@ class ShapeAtlas {
   void BeginFrame();
   void Flush();
   const Texture& texture() const { return *texture_; }
-  /// Changes whenever the atlas starts over, so holders of entries know to look again.
+  /// Changes whenever the atlas starts over, so holders of entries know to look again; never the
+  /// same in two atlases.
   uint64_t generation() const { return generation_; }
   int entryCount() const { return static_cast<int>(entries_.size()); }
   /// Largest entry side in pixels; larger shapes stay triangles.
@@ -69,7 +70,7 @@ class ShapeAtlas {
   std::unordered_multimap<uint64_t, size_t> index_;
   std::deque<Stored> entries_;  // a deque keeps entries in place as it grows
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-  uint64_t generation_ = 1;
+  uint64_t generation_;
   bool dirty_ = false;
   bool full_ = false;  // start over at the next BeginFrame
 };

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/SoftwareRenderDevice.h"
 #include "engine/render/Sprite.h"
@@ -88,6 +91,63 @@ TEST_F(BackendTest, SoftwareRasteriserMatchesSdlGeometry) {
   }
   EXPECT_LT(mean, 1.5);
   EXPECT_LT(far, static_cast<int>(ours.pixels.size() / 100));  // edge pixels only
+}
+
+// With a display (run the tests under xvfb-run without SDL_VIDEODRIVER=dummy), OpenGL must draw
+// the same picture as the rasteriser, also when the device hands a large frame over in parts:
+// every triangle once, in order. The shapes are see-through, so one drawn twice shows.
+TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  SDL_Window* window = nullptr;
+  std::unique_ptr<engine::SdlRenderDevice> gl;
+  if (driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen") {
+    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window) gl = engine::SdlRenderDevice::Create(window, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!gl || gl->software() || gl->driverName().rfind("opengl", 0) != 0) {
+    gl.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no OpenGL renderer on this display";
+  }
+  auto sky = std::make_shared<engine::Material>("Background", "Sky");
+  sky->SetFloat("_NoiseAlpha", 0.6f);
+  MeshObject("Backdrop", Quad(9, 5), sky, {0, 0, 5});
+  for (int i = 0; i < 600; ++i) {
+    Color c = Color::HSVToRGB((i % 13) / 13.0f, 0.7f, 1);
+    c.a = 0.6f;
+    auto* s = Circle("Dot", {-8.6f + 0.6f * (i % 30), -4.6f + 0.46f * (i / 30), 0}, 0.26f, c);
+    s->shape = i % 3 == 0 ? engine::ShapeKind::Star : engine::ShapeKind::Circle;
+  }
+  renderer->UseShapeAtlas(true);  // as the OpenGL renderer draws shapes
+  const Frame ours = Render();
+  auto glRenderer = engine::Renderer::Create(std::move(gl));
+  glRenderer->RenderFrame();
+  Frame theirs;
+  ASSERT_TRUE(glRenderer->ReadPixels(theirs.pixels, theirs.width, theirs.height));
+  glRenderer.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(theirs.width, ours.width);
+  ASSERT_EQ(theirs.height, ours.height);
+  long total = 0;
+  int far = 0;
+  for (size_t i = 0; i < ours.pixels.size(); ++i) {
+    const Color32 a = ours.pixels[i], b = theirs.pixels[i];
+    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    total += d;
+    if (d > 24) ++far;
+  }
+  if (std::getenv("WOBBLE_DUMP")) {
+    engine::Texture a(ours.width, ours.height), b(ours.width, ours.height);
+    a.SetPixels(ours.pixels);
+    b.SetPixels(theirs.pixels);
+    a.SavePng("/tmp/ours_gl_test.png");
+    b.SavePng("/tmp/theirs_gl_test.png");
+  }
+  EXPECT_LT(static_cast<double>(total) / ours.pixels.size(), 1.5);
+  EXPECT_LT(far, static_cast<int>(ours.pixels.size() / 100));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // full-screen effects, overlays).
 
 #include "engine/render/PostEffect.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -191,6 +192,56 @@ TEST_F(RendererTest, PassesAfterTheWorldRunInOrder) {
   const Frame g = Render();
   EXPECT_EQ(overlayOrder, std::vector<int>{1});
   EXPECT_TRUE(ColorNear(g.At(kWidth / 2, kHeight / 2), Color32{255, 0, 255, 255}));
+}
+
+// The headless device, counting the clears it is asked for.
+class CountingDevice : public engine::RenderDevice {
+ public:
+  explicit CountingDevice(std::unique_ptr<engine::RenderDevice> inner) : inner_(std::move(inner)) {}
+  int width() const override { return inner_->width(); }
+  int height() const override { return inner_->height(); }
+  bool software() const override { return inner_->software(); }
+  const std::string& driverName() const override { return inner_->driverName(); }
+  void SetTarget(const engine::RenderTexture* target) override { inner_->SetTarget(target); }
+  void Clear(const Color& color) override {
+    ++clears;
+    inner_->Clear(color);
+  }
+  void Submit(const engine::DrawList& list) override { inner_->Submit(list); }
+  bool ReadPixels(std::vector<Color32>& out, int& w, int& h) override { return inner_->ReadPixels(out, w, h); }
+  void Present() override { inner_->Present(); }
+  void ReleaseUnusedTextures() override { inner_->ReleaseUnusedTextures(); }
+  int textureCount() const override { return inner_->textureCount(); }
+  int clears = 0;
+
+ private:
+  std::unique_ptr<engine::RenderDevice> inner_;
+};
+
+// Clearing is a pass over every pixel: skipped when an opaque backdrop covers the whole view,
+// kept where the backdrop leaves some of it showing.
+TEST_F(RendererTest, ABackdropOverTheWholeViewTakesThePlaceOfTheClear) {
+  auto owned = std::make_unique<CountingDevice>(engine::RenderDevice::Headless(kWidth, kHeight));
+  CountingDevice* device = owned.get();
+  renderer = engine::Renderer::Create(std::move(owned));
+  auto sky = std::make_shared<Material>("Background", "Sky");
+  sky->SetColor("_Color1", Color(0.9f, 0.6f, 0.3f));
+  auto* backdrop = MeshObject("Backdrop", Quad(5.0f * kWidth / kHeight, 5), sky, {0, 0, 5});
+  Circle("Dot", {0, 0, 0}, 1, Color(0, 1, 0, 0.5f));
+  Frame f = Render();
+  EXPECT_EQ(device->clears, 0);
+  for (int x : {0, kWidth - 1})
+    for (int y : {0, kHeight - 1}) EXPECT_FALSE(ColorNear(f.At(x, y), kBackground, 10)) << x << ", " << y;
+  // Moved a unit left it leaves a strip on the right, where the camera's colour shows.
+  backdrop->transform()->SetPosition({-1, 0, 5});
+  f = Render();
+  EXPECT_EQ(device->clears, 1);
+  EXPECT_TRUE(ColorNear(f.At(kWidth - 2, kHeight / 2), kBackground, 0));
+  EXPECT_FALSE(ColorNear(f.At(kWidth - 30, kHeight / 2), kBackground, 10));
+  // A camera that does not clear is not cleared, backdrop or not.
+  camera->clearFlags = engine::CameraClearFlags::Nothing;
+  Render();
+  EXPECT_EQ(device->clears, 1);
 }
 
 TEST_F(RendererTest, ASteadyFrameDoesNotAllocate) {

@@ -1,6 +1,8 @@
 // The built-in shaders as a player sees them: pixels of the backdrop, the fader's sweep and the
 // glow's fall-off, drawn by the headless renderer from the parameters the game sets.
 
+#include <algorithm>
+
 #include "engine/render/BackgroundShader.h"
 #include "engine/render/FaderShader.h"
 #include "engine/render/GlowShader.h"
@@ -63,6 +65,80 @@ TEST_F(ShaderTest, BackgroundIsTheSchemeGradientWithVignetteAndGrain) {
   EXPECT_LT(plainRoughness, 0.5);
   EXPECT_GT(grainRoughness, 2.0);
   EXPECT_NEAR(grainMean, plainMean, 2.5);
+}
+
+// The grain is laid over the pixels once: the game moves brightness and vignette every frame,
+// which must not make it again (a new texture is a new upload); grain, zoom or placement do.
+TEST_F(ShaderTest, BackgroundGrainIsMadeAgainOnlyWhenItChanges) {
+  const engine::Shader* shader = renderer->shaders().Find("Background");
+  ASSERT_NE(shader, nullptr);
+  Material sky("Background", "Sky");
+  sky.SetFloat("_NoiseAlpha", 0.5f);
+  // A quad in target pixels drawn on its own; returns the grain texture the pass used.
+  engine::DrawList list;
+  auto draw = [&](engine::Rect r) -> const engine::Texture* {
+    const engine::Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0},
+                                        {r.xMin(), r.yMax(), 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    engine::ShaderInput in;
+    in.material = &sky;
+    in.positions = corners;
+    in.vertexCount = 4;
+    in.indices = indices;
+    in.indexCount = 6;
+    in.targetWidth = kWidth;
+    in.targetHeight = kHeight;
+    list.Clear();
+    shader->Draw(in, list);
+    return list.batches().empty() ? nullptr : list.batches().front().texture;
+  };
+  const engine::Rect whole(-10, -10, kWidth + 20, kHeight + 20), half(0, 0, kWidth / 2, kHeight);
+  const engine::Texture* grain = draw(whole);
+  ASSERT_NE(grain, nullptr);
+  EXPECT_EQ(grain->width(), kWidth);  // a texel per pixel of the target it covers
+  EXPECT_EQ(grain->height(), kHeight);
+  EXPECT_TRUE(list.CoversTarget(kWidth, kHeight));
+  const uint64_t revision = grain->revision();
+  sky.SetFloat("_Brightness", 0.33f);
+  sky.SetFloat("_VignettePow", 2.4f);
+  EXPECT_EQ(draw(whole), grain);
+  EXPECT_EQ(grain->revision(), revision);
+  // A second backdrop keeps its own grain; the first one's stays.
+  const engine::Texture* other = draw(half);
+  EXPECT_NE(other, grain);
+  EXPECT_FALSE(list.CoversTarget(kWidth, kHeight));
+  EXPECT_EQ(draw(whole), grain);
+  EXPECT_EQ(draw(half), other);
+  // Another strength, or the quad moved on the target, is other grain.
+  sky.SetFloat("_NoiseAlpha", 0.8f);
+  EXPECT_NE(draw(whole), grain);
+  sky.SetFloat("_NoiseAlpha", 0.5f);
+  EXPECT_NE(draw({-7, -10, kWidth + 20, kHeight + 20}), grain);
+  // No grain, no texture.
+  sky.SetFloat("_NoiseAlpha", 0);
+  EXPECT_EQ(draw(whole), nullptr);
+  EXPECT_TRUE(list.CoversTarget(kWidth, kHeight));
+}
+
+// The grain sits on the backdrop, not on the screen: moved by whole pixels, the picture moves
+// with it, grain and all.
+TEST_F(ShaderTest, BackgroundGrainMovesWithTheBackdrop) {
+  auto sky = std::make_shared<Material>("Background", "Sky");
+  sky->SetFloat("_NoiseAlpha", 1);
+  auto* backdrop = MeshObject("Backdrop", Quad(12, 8), sky, {0, 0, 5});
+  const Frame before = Render();
+  const int shift = 9;  // half a unit at 18 pixels per unit
+  backdrop->transform()->SetPosition({shift / 18.0f, 0, 5});
+  const Frame after = Render();
+  long total = 0, count = 0;
+  for (int y = 20; y < kHeight - 20; ++y)
+    for (int x = 20; x < kWidth - 40; ++x, ++count) {
+      const Color32 a = before.At(x, y), b = after.At(x + shift, y);
+      total += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  // The gradient's vertex colours round a level apart here and there; grain left in place on the
+  // screen would be several levels off nearly everywhere (about 6 on average).
+  EXPECT_LT(static_cast<double>(total) / count, 1.5);
 }
 
 TEST_F(ShaderTest, FaderSweepsInFromOneSideAndOutAtTheOther) {

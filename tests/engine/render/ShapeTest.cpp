@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -212,6 +213,50 @@ TEST(ShapeTest, DetailAndEdgeFollowTheSizeOnScreen) {
 namespace rendertest {
 namespace {
 
+// Pixels are what an accelerated renderer pays for: an entry's quad spans the texels the shape
+// drew and the half texel filtering reaches beyond them, no more, and leaves nothing out.
+TEST(ShapeTest, AtlasQuadsHoldTheDrawnTexelsAndLittleElse) {
+  const int size = 64;
+  ShapeDesc star;
+  star.shape = engine::ShapeKind::Star;
+  star.radius = 0.5f;
+  star.innerRadius = 0.25f;
+  star.sides = 5;
+  star.softEdge = 0.04f;
+  star.pixelsPerUnit = 37;
+  ShapeDesc disc = star;
+  disc.shape = engine::ShapeKind::Circle;
+  for (const ShapeDesc& d : {star, disc}) {
+    engine::ShapeAtlas atlas(size);
+    atlas.BeginFrame();
+    const engine::ShapeAtlas::Entry* e = atlas.Find(d);
+    ASSERT_NE(e, nullptr);
+    atlas.Flush();
+    const engine::Texture& t = atlas.texture();
+    const float x0 = e->uv.xMin() * size, y0 = e->uv.yMin() * size, x1 = e->uv.xMax() * size, y1 = e->uv.yMax() * size;
+    // The drawn texels: the entry is the atlas's only one.
+    int minX = size, minY = size, maxX = -1, maxY = -1;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (t.GetPixel(x, y).a > 0) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, minX);
+    EXPECT_FLOAT_EQ(x0, minX - 0.5f);
+    EXPECT_FLOAT_EQ(x1, maxX + 1.5f);
+    EXPECT_FLOAT_EQ(y0, minY - 0.5f);
+    EXPECT_FLOAT_EQ(y1, maxY + 1.5f);
+    // The quad in local units is the same rectangle at the entry's scale, around the shape.
+    EXPECT_NEAR((e->localMax.x - e->localMin.x) * d.pixelsPerUnit, x1 - x0, 1e-3f);
+    EXPECT_NEAR((e->localMax.y - e->localMin.y) * d.pixelsPerUnit, y1 - y0, 1e-3f);
+    EXPECT_LT(e->localMin.x, -d.radius * 0.9f);
+    EXPECT_GT(e->localMax.y, d.radius);
+  }
+}
+
 TEST(ShapeTest, AtlasStartsOverOnlyBetweenFrames) {
   engine::ShapeAtlas atlas(64);
   auto dot = [](float radius) {
@@ -239,7 +284,7 @@ TEST(ShapeTest, AtlasStartsOverOnlyBetweenFrames) {
   EXPECT_EQ(atlas.generation(), generation);  // entries of this frame stay valid
   atlas.Flush();
   atlas.BeginFrame();
-  EXPECT_EQ(atlas.generation(), generation + 1);
+  EXPECT_NE(atlas.generation(), generation);
   EXPECT_EQ(atlas.entryCount(), 0);
   EXPECT_NE(atlas.Find(dot(0.9f)), nullptr);
   // Too large for any atlas: the caller draws triangles.
