@@ -35,6 +35,17 @@ bool Overlaps(const Rect& view, const Affine2D& m, const Bounds& b) {
   }
   return x1 >= view.xMin() && x0 <= view.xMax() && y1 >= view.yMin() && y0 <= view.yMax();
 }
+
+// The object's axes lie along the target's, turned by quarter turns at most, and scaled alike
+// (to a tenth of a percent); `pixelsPerUnit` is the mean scale.
+bool SquareToTarget(const Affine2D& m, float pixelsPerUnit) {
+  if (!(pixelsPerUnit > 0.0f)) return false;
+  const float straight = 1e-3f * pixelsPerUnit;
+  const auto alike = [&](float x, float y) { return std::fabs(std::fabs(x) - std::fabs(y)) <= straight; };
+  if (std::fabs(m.b) <= straight && std::fabs(m.c) <= straight) return alike(m.a, m.d);
+  if (std::fabs(m.a) <= straight && std::fabs(m.d) <= straight) return alike(m.b, m.c);
+  return false;
+}
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device)
@@ -207,6 +218,7 @@ void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels,
   const Affine2D objectToPixels = worldToPixels * r.transform()->localToWorldMatrix();
   RenderGeometry g;
   g.pixelsPerUnit = std::sqrt(std::fabs(objectToPixels.Determinant()));
+  g.squareToTarget = SquareToTarget(objectToPixels, g.pixelsPerUnit);
   g.atlas = atlas_.get();
   if (!r.GetGeometry(g) || !g.mesh) return;
   const Mesh& mesh = *g.mesh;
@@ -219,6 +231,11 @@ void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels,
   Affine2D toPixels = objectToPixels;
   if (g.localScale.x != 1.0f || g.localScale.y != 1.0f)
     toPixels = toPixels * Affine2D::TRS(Vector3::zero(), 0.0f, Vector3(g.localScale.x, g.localScale.y, 1.0f));
+  if (g.snapToPixels) {
+    const Vector2 corner = toPixels.MultiplyPoint(g.pixelCorner);
+    toPixels.tx += std::round(corner.x) - corner.x;
+    toPixels.ty += std::round(corner.y) - corner.y;
+  }
   if (!Overlaps(view, toPixels, mesh.bounds())) return;
 
   const Material* material = r.drawMaterial();

@@ -28,6 +28,10 @@ struct RenderGeometry {
   /// Set by the Renderer before it asks: how many target pixels one local unit of the object
   /// covers (shapes choose their detail and edge softening from it).
   float pixelsPerUnit = 0;
+  /// Set by the Renderer: the object's axes lie along the target's (no turn but quarter turns,
+  /// no shear, the same scale on both), so a texture drawn at exactly its size on screen may be
+  /// sampled by nearest texel.
+  bool squareToTarget = false;
   /// Set by the Renderer on accelerated devices: shapes may draw as one quad from it.
   ShapeAtlas* atlas = nullptr;
   const Mesh* mesh = nullptr;
@@ -37,6 +41,11 @@ struct RenderGeometry {
   const Texture* texture = nullptr;
   /// Applied in local space before the object's transform (sprite flips: -1).
   Vector2 localScale{1, 1};
+  /// Set by a renderer whose texels land one on each pixel: the Renderer moves the geometry by
+  /// less than a pixel so that this local point (a corner of a texel) falls on a pixel corner,
+  /// and every pixel samples the middle of a texel.
+  bool snapToPixels = false;
+  Vector2 pixelCorner;
 };
 
 class RendererComponent : public Component {

@@ -34,8 +34,10 @@ uint64_t NextGeneration() {
 
 ShapeAtlas::ShapeAtlas(int size)
     : size_(size), texture_(std::make_unique<Texture>(size, size, "ShapeAtlas")),
+      pointTexture_(std::make_unique<Texture>(size, size, "ShapeAtlasPoint")),
       pixels_(static_cast<size_t>(size) * size, Color32{255, 255, 255, 0}), generation_(NextGeneration()) {
-  texture_->SetPixels(pixels_);
+  pointTexture_->filterMode = FilterMode::Point;
+  for (Texture* t : {texture_.get(), pointTexture_.get()}) t->SetPixels(pixels_);
 }
 
 ShapeAtlas::~ShapeAtlas() = default;
@@ -101,8 +103,10 @@ void ShapeAtlas::BeginFrame() {
 
 void ShapeAtlas::Flush() {
   if (!dirty_) return;
-  texture_->SetPixels(pixels_);
-  texture_->Apply();
+  for (Texture* t : {texture_.get(), pointTexture_.get()}) {
+    t->SetPixels(pixels_);
+    t->Apply();
+  }
   dirty_ = false;
 }
 
@@ -144,17 +148,20 @@ const ShapeAtlas::Entry* ShapeAtlas::Find(const ShapeDesc& desc) {
   // anything else on the devices that use the atlas.
   float tx0 = static_cast<float>(x), ty0 = static_cast<float>(y);
   float tx1 = static_cast<float>(x + w), ty1 = static_cast<float>(y + h2);
+  float half = 0;  // from the quad's corner to the texels' corner
   if (DrawnTexels(x, y, w, h2, tx0, ty0, tx1, ty1)) {
-    tx0 -= 0.5f;
-    ty0 -= 0.5f;
-    tx1 += 0.5f;
-    ty1 += 0.5f;
+    half = 0.5f;
+    tx0 -= half;
+    ty0 -= half;
+    tx1 += half;
+    ty1 += half;
   }
   // Local units from texels: the mesh's lower-left corner sits at the padding, y runs down.
   const float left = static_cast<float>(x + kPadding), top = static_cast<float>(y + kPadding);
   Entry e;
   e.localMin = {lo.x + (tx0 - left) / ppu, hi.y - (ty1 - top) / ppu};
   e.localMax = {lo.x + (tx1 - left) / ppu, hi.y - (ty0 - top) / ppu};
+  e.texelCorner = e.localMin + Vector2(half, half) / ppu;
   const float s = static_cast<float>(size_);
   e.uv = {tx0 / s, ty0 / s, (tx1 - tx0) / s, (ty1 - ty0) / s};
   entries_.push_back({desc, e});

@@ -8,6 +8,11 @@
 // (and the half texel filtering reaches past them). The software renderer draws the triangles
 // themselves, which is cheaper there.
 //
+// The texels come as two textures: sampled bilinearly, for shapes turned on screen or between
+// sizes, and by the nearest texel, for entries a shape square to the target asked for at exactly
+// its size on screen (VectorShape does that once its size holds still): a texel lands on a pixel
+// there, so the picture is the same, sitting on whole pixels, and llvmpipe fills it for less.
+//
 // When the atlas is full, the shapes left in that frame draw as triangles and the atlas starts
 // over at the beginning of the next frame (never in the middle of one, which would blank the
 // quads already drawn); shapes then find their entries again.
@@ -30,6 +35,7 @@ class ShapeAtlas {
   struct Entry {
     Vector2 localMin, localMax;  // the quad in the shape's local units
     Rect uv;                     // its texels, in draw-list texture coordinates (v down)
+    Vector2 texelCorner;         // a corner of its texels, in local units
   };
 
   explicit ShapeAtlas(int size = 1024);
@@ -45,7 +51,10 @@ class ShapeAtlas {
   /// entries to the texture, before it submits the frame.
   void BeginFrame();
   void Flush();
+  /// The entries sampled bilinearly (turned or sheared shapes) and the same texels sampled by
+  /// nearest texel (shapes square to the target).
   const Texture& texture() const { return *texture_; }
+  const Texture& pointTexture() const { return *pointTexture_; }
   /// Changes whenever the atlas starts over, so holders of entries know to look again; never the
   /// same in two atlases.
   uint64_t generation() const { return generation_; }
@@ -65,7 +74,7 @@ class ShapeAtlas {
   static uint64_t Hash(const ShapeDesc& d);
 
   int size_;
-  std::unique_ptr<Texture> texture_;
+  std::unique_ptr<Texture> texture_, pointTexture_;
   std::vector<Color32> pixels_;
   std::unordered_multimap<uint64_t, size_t> index_;
   std::deque<Stored> entries_;  // a deque keeps entries in place as it grows

@@ -5,7 +5,8 @@
 // size on screen changes by more than about a fifth (detail and the anti-aliased edge follow
 // the size in pixels); `color` and moves apply at draw time and never rebuild it. Draws through
 // its material like any renderer ("Default" when it has none); without a material of its own,
-// an accelerated renderer draws it as one quad from the ShapeAtlas.
+// an accelerated renderer draws it as one quad from the ShapeAtlas (sampled by nearest texel at
+// exactly its size on screen while it stays square to the view and keeps that size).
 
 #include <memory>
 #include <vector>
@@ -65,6 +66,7 @@ class VectorShape : public RendererComponent {
   bool Matches(const Snapshot& s, int bucket) const;
   bool UpdateQuad(ShapeAtlas& atlas, int bucket);
   int BucketFor(float pixelsPerUnit);
+  int ExactStepFor(float pixelsPerUnit);
 
   std::shared_ptr<Mesh> mesh_;
   Snapshot meshFrom_;
@@ -73,8 +75,12 @@ class VectorShape : public RendererComponent {
   Snapshot quadFrom_;
   uint64_t quadGeneration_ = 0;
   bool quadUsable_ = false;
+  Vector2 atlasCorner_;  // a texel corner of the quad's entry, in local units
   float bucketPixelsPerUnit_ = 0;  // the size on screen bucket_ was worked out for
   int bucket_ = 0;
+  float exactPixelsPerUnit_ = 0;  // likewise for exactStep_
+  int exactStep_ = 0;
+  float atlasPixelsPerUnit_ = -1;  // the size on screen the atlas was last asked for
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
     s->shape = i % 3 == 0 ? engine::ShapeKind::Star : engine::ShapeKind::Circle;
   }
   renderer->UseShapeAtlas(true);  // as the OpenGL renderer draws shapes
+  Render();  // unturned shapes move to their exact entries once their size held for a frame
   const Frame ours = Render();
   auto glRenderer = engine::Renderer::Create(std::move(gl));
   glRenderer->RenderFrame();

@@ -194,7 +194,7 @@ TEST_F(RendererTest, PassesAfterTheWorldRunInOrder) {
   EXPECT_TRUE(ColorNear(g.At(kWidth / 2, kHeight / 2), Color32{255, 0, 255, 255}));
 }
 
-// The headless device, counting the clears it is asked for.
+// The headless device, counting the clears it is asked for and noting the textures drawn with.
 class CountingDevice : public engine::RenderDevice {
  public:
   explicit CountingDevice(std::unique_ptr<engine::RenderDevice> inner) : inner_(std::move(inner)) {}
@@ -207,16 +207,57 @@ class CountingDevice : public engine::RenderDevice {
     ++clears;
     inner_->Clear(color);
   }
-  void Submit(const engine::DrawList& list) override { inner_->Submit(list); }
+  void Submit(const engine::DrawList& list) override {
+    for (const engine::DrawBatch& b : list.batches())
+      if (b.texture && !b.indices.empty()) texturesDrawn.push_back(b.texture->name);
+    inner_->Submit(list);
+  }
   bool ReadPixels(std::vector<Color32>& out, int& w, int& h) override { return inner_->ReadPixels(out, w, h); }
   void Present() override { inner_->Present(); }
   void ReleaseUnusedTextures() override { inner_->ReleaseUnusedTextures(); }
   int textureCount() const override { return inner_->textureCount(); }
   int clears = 0;
+  std::vector<std::string> texturesDrawn;
 
  private:
   std::unique_ptr<engine::RenderDevice> inner_;
 };
+
+// An atlas shape square to the view that keeps its size on screen is drawn from an entry at
+// exactly that size, sampled by nearest texel; turned, stretched or resized ones are filtered.
+TEST_F(RendererTest, SteadyAtlasShapesSquareToTheViewSampleTheNearestTexel) {
+  auto owned = std::make_unique<CountingDevice>(engine::RenderDevice::Headless(kWidth, kHeight));
+  CountingDevice* device = owned.get();
+  renderer = engine::Renderer::Create(std::move(owned));
+  renderer->UseShapeAtlas(true);
+  auto* s = Circle("Dot", {0.3f, 0.1f, 0}, 1, Color::green());
+  const std::string point = "ShapeAtlasPoint", filtered = "ShapeAtlas";
+  const auto drawnWith = [&] {
+    device->texturesDrawn.clear();
+    Render();
+    return device->texturesDrawn;
+  };
+  EXPECT_EQ(drawnWith(), std::vector<std::string>{filtered});  // its first frame: no size held yet
+  EXPECT_EQ(drawnWith(), std::vector<std::string>{point});
+  struct Case {
+    float angle;
+    engine::Vector3 scale;
+    std::string texture;
+  };
+  const Case cases[] = {{0, {1.5f, 1.5f, 1}, point},  {90, {1, 1, 1}, point},      {180, {-1, 1, 1}, point},
+                        {20, {1, 1, 1}, filtered},    {0, {1.1f, 1, 1}, filtered}, {90.5f, {1, 1, 1}, filtered}};
+  for (const Case& c : cases) {
+    s->transform()->SetLocalEulerAngles({0, 0, c.angle});
+    s->transform()->SetLocalScale(c.scale);
+    drawnWith();
+    EXPECT_EQ(drawnWith(), std::vector<std::string>{c.texture}) << c.angle << " degrees, x scale " << c.scale.x;
+  }
+  // Growing frame by frame it never holds a size: filtered all along.
+  for (int i = 0; i < 3; ++i) {
+    s->transform()->SetLocalScale(engine::Vector3(1.0f + 0.1f * i, 1.0f + 0.1f * i, 1));
+    EXPECT_EQ(drawnWith(), std::vector<std::string>{filtered});
+  }
+}
 
 // Clearing is a pass over every pixel: skipped when an opaque backdrop covers the whole view,
 // kept where the backdrop leaves some of it showing.
@@ -266,6 +307,31 @@ TEST_F(RendererTest, ASteadyFrameDoesNotAllocate) {
 namespace rendertest {
 namespace {
 
+// An exact entry is drawn texel for pixel wherever the shape sits: moved by a fraction of a
+// pixel, the picture moves by a whole one, unchanged; no texel shows twice or goes missing
+// (the entry's size is a step off the size on screen, enough to drift a fifth of a pixel
+// across this disc without the snapping).
+TEST_F(RendererTest, ExactAtlasShapesShowEachTexelOnceWhereverTheySit) {
+  renderer->UseShapeAtlas(true);
+  auto* disc = Circle("Disc", {0, 0, 0}, 4, Color::white());
+  const auto frameAt = [&](float pixels) {
+    disc->transform()->SetPosition({pixels / 18.0f, 0, 0});
+    Render();
+    return Render();
+  };
+  const Frame still = frameAt(0);
+  const auto movedBy = [&](const Frame& f, int dx) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x + dx < kWidth; ++x)
+        if (!ColorNear(f.At(x + dx, y), still.At(x, y), 0)) return false;
+    return true;
+  };
+  for (int tenth = 1; tenth < 10; ++tenth) {
+    const Frame f = frameAt(tenth * 0.1f);
+    EXPECT_TRUE(movedBy(f, 0) || movedBy(f, 1)) << tenth << " tenths of a pixel";
+  }
+}
+
 // Accelerated renderers draw shapes as quads from an atlas; the picture must be the one the
 // triangles give.
 TEST_F(RendererTest, AtlasQuadsLookLikeTheShapesTriangles) {
@@ -281,6 +347,7 @@ TEST_F(RendererTest, AtlasQuadsLookLikeTheShapesTriangles) {
   ASSERT_FALSE(renderer->usesShapeAtlas());  // software draws triangles
   const Frame triangles = Render();
   renderer->UseShapeAtlas(true);
+  Render();  // the unturned shape moves to its exact entry once its size held for a frame
   const Frame quads = Render();
   EXPECT_EQ(renderer->stats().triangles, 4 * 2);
   long total = 0;
