@@ -8,6 +8,7 @@
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/LengthJoint2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -66,9 +67,10 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Register<EdgeCollider2D, Collider2D>();
   registry.Register<PolygonCollider2D, Collider2D>();
   registry.Register<Joint2D>();
-  registry.Register<DistanceJoint2D, Joint2D>();
+  registry.Register<LengthJoint2D, Joint2D>();
+  registry.Register<DistanceJoint2D, LengthJoint2D>();
   registry.Register<HingeJoint2D, Joint2D>();
-  registry.Register<SpringJoint2D, Joint2D>();
+  registry.Register<SpringJoint2D, LengthJoint2D>();
   registry.Register<PhysicsMaterial2D>();
   AssetDatabase::Get().RegisterLoader<PhysicsMaterial2D>(LoadMaterial);
 }

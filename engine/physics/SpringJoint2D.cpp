@@ -14,56 +14,22 @@ constexpr float kFarLength = 1.0e4f;
 }  // namespace
 
 void SpringJoint2D::Reflect(TypeBuilder<SpringJoint2D>& t) {
-  t.Property("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance, &SpringJoint2D::SetAutoConfigureDistance)
-      .Property("distance", &SpringJoint2D::distance, &SpringJoint2D::SetDistance)
-      .Property("frequency", &SpringJoint2D::frequency, &SpringJoint2D::SetFrequency)
+  t.Property("frequency", &SpringJoint2D::frequency, &SpringJoint2D::SetFrequency)
       .Property("dampingRatio", &SpringJoint2D::dampingRatio, &SpringJoint2D::SetDampingRatio);
 }
 
-SpringJoint2D::SpringJoint2D() { autoConfigureConnectedAnchor_ = false; }
-
-void SpringJoint2D::SetDistance(float value) {
-  if (!CheckFinite(value, "distance")) return;
-  if (value < 0) {
-    ReportError("distance must be >= 0 (got " + std::to_string(value) + "); ignored");
-    return;
-  }
-  distance_ = std::max(value, b2_linearSlop);
-  Retune();
-}
-
-void SpringJoint2D::SetAutoConfigureDistance(bool value) {
-  autoConfigureDistance_ = value;
-  if (value && joint_) {
-    distance_ = std::max(static_cast<b2DistanceJoint*>(joint_)->GetCurrentLength(), b2_linearSlop);
-    Retune();
-  }
-}
+SpringJoint2D::SpringJoint2D() : LengthJoint2D(0.0f) { autoConfigureConnectedAnchor_ = false; }
 
 void SpringJoint2D::SetFrequency(float value) {
-  if (!CheckFinite(value, "frequency")) return;
-  if (value < 0) {
-    ReportError("frequency must be >= 0 (got " + std::to_string(value) + "); ignored");
-    return;
-  }
+  if (!CheckNonNegative(value, "frequency")) return;
   frequency_ = value;
   Retune();
 }
 
 void SpringJoint2D::SetDampingRatio(float value) {
-  if (!CheckFinite(value, "dampingRatio")) return;
-  if (value < 0) {
-    ReportError("dampingRatio must be >= 0 (got " + std::to_string(value) + "); ignored");
-    return;
-  }
+  if (!CheckNonNegative(value, "dampingRatio")) return;
   dampingRatio_ = value;
   Retune();
-}
-
-void SpringJoint2D::Configure(b2Body* own, b2Body* other) {
-  if (!autoConfigureDistance_) return;
-  b2Vec2 a = own->GetWorldPoint(ToB2(anchor())), b = other->GetWorldPoint(ToB2(connectedAnchor()));
-  distance_ = std::max((b - a).Length(), b2_linearSlop);
 }
 
 b2Joint* SpringJoint2D::CreateJoint(b2World& world, b2Body* own, b2Body* other) {
@@ -95,7 +61,5 @@ void SpringJoint2D::Retune() {
   j->SetStiffness(stiffness);
   j->SetDamping(damping);
 }
-
-void SpringJoint2D::ApplyAnchors() { SetDistanceAnchors(joint_, anchor(), connectedAnchor()); }
 
 }  // namespace engine

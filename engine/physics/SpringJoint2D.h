@@ -5,23 +5,17 @@
 // Unlike Box2D's own distance joint, the anchors may swing through each other: a spring resting
 // at zero length has no stop there.
 
-#include "engine/physics/Joint2D.h"
+#include "engine/physics/LengthJoint2D.h"
 
 namespace engine {
 
-class SpringJoint2D final : public Joint2D {
+class SpringJoint2D final : public LengthJoint2D {
  public:
   WOBBLE_COMPONENT(SpringJoint2D)
   SpringJoint2D();
 
-  /// Rest distance between the anchors, units; Box2D's floor is 0.005. With a distance at the
-  /// floor the connected anchor alone gives the rest placement.
-  float distance() const { return distance_; }
-  void SetDistance(float value);
-  /// When set, the distance is measured between the anchors whenever the joint is built.
-  /// Switching it off keeps the current distance.
-  bool autoConfigureDistance() const { return autoConfigureDistance_; }
-  void SetAutoConfigureDistance(bool value);
+  // distance(): the rest distance between the anchors. With a distance at Box2D's floor the
+  // connected anchor alone gives the rest placement.
   /// Oscillation frequency in Hz, >= 0 (0: rigid).
   float frequency() const { return frequency_; }
   void SetFrequency(float value);
@@ -31,13 +25,10 @@ class SpringJoint2D final : public Joint2D {
 
  protected:
   b2Joint* CreateJoint(b2World& world, b2Body* own, b2Body* other) override;
-  void Configure(b2Body* own, b2Body* other) override;
   void Retune() override;
-  void ApplyAnchors() override;
+  void OnDistanceChanged() override { Retune(); }
 
  private:
-  float distance_ = 0.005f;
-  bool autoConfigureDistance_ = true;
   float frequency_ = 1.0f;
   float dampingRatio_ = 0.0f;
 };
