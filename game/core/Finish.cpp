@@ -11,6 +11,7 @@
 #include "game/audio/Sound.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
+#include "game/core/PopOut.h"
 #include "game/core/Star.h"
 #include "game/toolkit/ExtensionMethod.h"
 
@@ -51,24 +52,8 @@ void Finish::OnTriggerEnter2D(engine::Collider2D* other) {
   else engine::Log::Error("Finish '" + gameObject()->GetPath() + "': no GameController to finish the level");
   if (const auto* clips = Data::FindSound("Finish")) Sound::Play(ExtensionMethod::GetRandom(*clips));
   StopCoroutine(cor_Burst);
-  cor_Burst = StartCoroutine(Burst());
+  cor_Burst = StartCoroutine(PopOut(*gameObject(), sprRen_Icon.get(), kBurstSpeed, 5.0f));
 }
 
-engine::Routine Finish::Burst() {
-  const float t0 = engine::Time::time();
-  const engine::Vector3 s0 = transform()->localScale();
-  const engine::Color c = sprRen_Icon ? sprRen_Icon->color : engine::Color::white();
-  for (;;) {
-    const float progress = (engine::Time::time() - t0) * kBurstSpeed;
-    const float a = engine::Mathf::Clamp01(progress);
-    transform()->SetLocalScale({(1 + 4 * a) * s0.x, (1 + 4 * a) * s0.y, 1});
-    if (sprRen_Icon) sprRen_Icon->color = {c.r, c.g, c.b, 1 - a};
-    if (progress >= 1) {
-      gameObject()->SetActive(false);
-      co_return;
-    }
-    co_await engine::NextFrame{};
-  }
-}
 
 }  // namespace game

@@ -41,7 +41,6 @@ class Finish : public engine::Component {
   static void ResetStatics();
 
  private:
-  engine::Routine Burst();
 
   engine::Vector3 iconStartPosition;
   engine::RoutineHandle cor_Burst;

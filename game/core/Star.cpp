@@ -14,6 +14,7 @@
 #include "game/ball/Player.h"
 #include "game/core/Data.h"
 #include "game/core/Globals.h"
+#include "game/core/PopOut.h"
 #include "game/core/Level.h"
 #include "game/scenery/GlowMesh.h"
 #include "game/toolkit/ExtensionMethod.h"
@@ -136,7 +137,7 @@ void Star::OnTriggerEnter2D(engine::Collider2D* other) {
   if (layer != kBallLayer && layer != kCollectorLayer) return;
   taken = true;
   StopCoroutine(cor_Collect);
-  cor_Collect = StartCoroutine(Collect());
+  cor_Collect = StartCoroutine(PopOut(*gameObject(), sprRen_Icon.get(), kCollectSpeed, 3.0f));
   PlayChime();
   ++pitchIndex;
 }
@@ -147,21 +148,5 @@ void Star::PlayChime() {
   Sound::Play(ExtensionMethod::GetRandom(*clips), 10, 0.0f)->SetPitch(CollectPitch(pitchIndex));
 }
 
-engine::Routine Star::Collect() {
-  const float t0 = engine::Time::time();
-  const engine::Vector3 s0 = transform()->localScale();
-  const engine::Color c = sprRen_Icon ? sprRen_Icon->color : engine::Color::white();
-  for (;;) {
-    const float progress = (engine::Time::time() - t0) * kCollectSpeed;
-    const float a = Clamp01(progress);
-    transform()->SetLocalScale({(1 + 2 * a) * s0.x, (1 + 2 * a) * s0.y, 1});
-    if (sprRen_Icon) sprRen_Icon->color = {c.r, c.g, c.b, 1 - a};
-    if (progress >= 1) {
-      gameObject()->SetActive(false);
-      co_return;
-    }
-    co_await engine::NextFrame{};
-  }
-}
 
 }  // namespace game

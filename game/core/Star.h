@@ -71,7 +71,6 @@ class Star : public engine::Component {
 
  private:
   static bool AllTaken(Type kind);
-  engine::Routine Collect();
   void PlayChime();
   /// Distance in the plane to the nearest ball of the current level (infinite when none).
   float NearestBallDistance() const;

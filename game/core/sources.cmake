@@ -6,6 +6,7 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Level.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PopOut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneParams.cpp
