@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,11 +25,7 @@ using engine::Engine;
 /// A level-like scene with a floor and a running ball; `roll` arms a long right rotation.
 game::Player* Setup(bool roll) {
   game::RegisterGameTypes(engine::TypeRegistry::Get());
-  Engine::Reset();
-  engine::Log::SetQuiet(true);
-  engine::Scene* scene = Engine::Get().scenes().CreateScene("LevelScene_Bench");
-  scene->autoSimulation = true;
-  Engine::Get().scenes().SetActiveScene(scene);
+  benchsupport::FreshLevelScene();
   engine::GameObject* floor = engine::GameObject::Create("Floor");
   floor->transform()->SetPosition({0, -0.5f, 0});
   floor->AddComponent<engine::BoxCollider2D>()->SetSize({400, 1});

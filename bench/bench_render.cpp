@@ -6,15 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -141,12 +139,6 @@ void BuildScene(Renderer& renderer) {
   }
 }
 
-// Milliseconds per frame of each renderer, filled by the reporter as the benchmarks end.
-std::map<std::string, double>& Results() {
-  static std::map<std::string, double> results;
-  return results;
-}
-
 void RunFrames(benchmark::State& state, Renderer& renderer, bool present) {
   BuildScene(renderer);
   for (auto _ : state) {
@@ -159,72 +151,27 @@ void RunFrames(benchmark::State& state, Renderer& renderer, bool present) {
 }
 
 void BM_FrameSoftware(benchmark::State& state) {
-  std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(kWidth, kHeight);
-  if (!renderer) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  RunFrames(state, *renderer, false);
-  renderer.reset();
-  Engine::Reset();
+  benchsupport::WithSoftwareRenderer(state, kWidth, kHeight,
+                                     [](benchmark::State& s, Renderer& renderer) { RunFrames(s, renderer, false); });
 }
 
-// A window needs a display; without one (no DISPLAY, or SDL falls back to software) the
-// OpenGL figure is not available.
+// Measured only where a display is present.
 void BM_FrameOpenGL(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no display");
-    return;
-  }
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_Window* window = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                        kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  std::unique_ptr<Renderer> renderer = window ? Renderer::CreateForWindow(window, false) : nullptr;
-  if (!renderer || renderer->software()) {
-    state.SkipWithError("no OpenGL renderer");
-  } else {
-    RunFrames(state, *renderer, true);
-  }
-  renderer.reset();
-  Engine::Reset();
-  if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  benchsupport::WithOpenGLRenderer(state, "bench_render", kWidth, kHeight,
+                                   [](benchmark::State& s, Renderer& renderer) { RunFrames(s, renderer, true); });
 }
 
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints as usual and keeps the real time per frame of each benchmark that ran.
-class FrameReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      double ms = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
-      std::string name = run.benchmark_name();
-      if (name.find("Software") != std::string::npos) Results()["software"] = ms;
-      if (name.find("OpenGL") != std::string::npos) Results()["opengl"] = ms;
-    }
-  }
-};
-
-std::string Figure(const char* key) {
-  auto it = Results().find(key);
-  if (it == Results().end()) return "n/a";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", it->second);
-  return buf;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  FrameReporter reporter;
+  benchsupport::FrameReporter reporter({{"Software", "software"}, {"OpenGL", "opengl"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("software ms/frame: %s\n", Figure("software").c_str());
-  std::printf("opengl ms/frame: %s\n", Figure("opengl").c_str());
+  std::printf("software ms/frame: %s\n", reporter.Figure("software").c_str());
+  std::printf("opengl ms/frame: %s\n", reporter.Figure("opengl").c_str());
   return 0;
 }

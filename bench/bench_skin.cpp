@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,11 +33,7 @@ using engine::Vector2;
 
 void FreshScene() {
   game::RegisterGameTypes(engine::TypeRegistry::Get());
-  Engine::Reset();
-  engine::Log::SetQuiet(true);
-  engine::Scene* scene = Engine::Get().scenes().CreateScene("LevelScene_Bench");
-  scene->autoSimulation = true;
-  Engine::Get().scenes().SetActiveScene(scene);
+  benchsupport::FreshLevelScene();
 }
 
 void BM_SkinPass(benchmark::State& state) {

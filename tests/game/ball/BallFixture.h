@@ -33,6 +33,7 @@
 #include "game/ball/SoftbodyNode.h"
 #include "game/core/Globals.h"
 #include "game/core/State.h"
+#include "tests/game/support/HeadlessGame.h"
 
 namespace game {
 
@@ -68,7 +69,7 @@ using Access = game::PlayerTestAccess;
 class BallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTypes();  // also hooks the process-wide lists' resets into Engine::Reset
+    gamesupport::RegisterTypes();  // also hooks the process-wide lists' resets into Engine::Reset
     engine::Engine::Reset();
     engine::Log::SetQuiet(true);
     scene = engine::Engine::Get().scenes().CreateScene("LevelScene_Test");
@@ -80,11 +81,6 @@ class BallTest : public ::testing::Test {
     engine::Log::SetQuiet(false);
   }
 
-  static void RegisterTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-  }
   /// A ball at `at`, built (its Start ran) and one physics tick old.
   Player* Ball(Vector2 at = {0, 0}, float radius = 0.4f, int details = 10, const std::string& name = "Player") {
     engine::GameObject* go = engine::GameObject::Create(name);

@@ -34,14 +34,14 @@
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
 #include "game/core/Star.h"
+#include "tests/game/support/HeadlessGame.h"
 
 namespace startest {
 
 using engine::GameObject;
 using engine::Vector2;
 
-/// Frames of 1/60 s.
-inline int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
+using gamesupport::Frames;
 
 class StarWorld : public ::testing::Test {
  protected:

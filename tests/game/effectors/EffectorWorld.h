@@ -13,36 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "engine/app/EngineTypes.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/PlayerPrefs.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/ContentLoader.h"
-#include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Instantiate.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
 #include "game/audio/Sound.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
@@ -51,37 +32,21 @@
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Effector.h"
 #include "game/menus/Menu.h"
+#include "tests/game/support/HeadlessGame.h"
 
 namespace efftest {
 
 namespace fs = std::filesystem;
 using engine::Vector2;
 using engine::Vector3;
+using gamesupport::Frames;
 
-/// The content folder with the test scene and levels added, made once per test program.
+/// The content folder with the test scene and levels added, made once per test program (and
+/// removed at its end).
 inline const fs::path& ContentCopy() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("wobble_effectors_content_" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::copy(WOBBLE_CONTENT_DIR, d, fs::copy_options::recursive);
-    fs::copy(fs::path(WOBBLE_TEST_DATA_DIR) / "data", d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(fs::temp_directory_path() / ("wobble_effectors_content_" + std::to_string(::getpid())), ignored);
-    });
-    return d;
-  }();
-  return dir;
+  static const gamesupport::ContentCopy copy("effectors", fs::path(WOBBLE_TEST_DATA_DIR) / "data");
+  return copy.path();
 }
-
-inline void RegisterEverything() {
-  engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-  engine::RegisterEngineTypes(registry);
-  game::RegisterGameTypes(registry);
-}
-
-/// Frames of 1/60 s in `seconds`.
-inline int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 
 /// Pixels (origin bottom-left) of a world point, through the main camera.
 inline Vector2 ScreenOf(Vector2 world) {
@@ -101,68 +66,29 @@ inline int Playing(const std::string& key) {
   return n;
 }
 
-class EffectorBase : public ::testing::Test {
+class EffectorBase : public gamesupport::HeadlessGame {
  protected:
-  void SetUp() override {
-    RegisterEverything();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = fs::temp_directory_path() / ("wobble_effectors_data_" + std::to_string(::getpid()) + "_" +
-                                          info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dataDir);
-    engine::Engine::Reset();
-    engine::Log::SetQuiet(true);
-    engine::AssetDatabase::Get().SetContentRoot(ContentCopy());
-    engine::DataFolder::Init(dataDir.string());
-    engine::PlayerPrefs::Load();
-    engine::AudioSystem::Init(true);
-    engine::Screen::SetSize(1280, 720);
-    engine::Engine::Get().hooks.readInput = &engine::Input::BeginFrame;
-    engine::Engine::Get().hooks.render = [] { engine::AudioSystem::Update(); };
-  }
-
-  void TearDown() override {
-    engine::Input::ClearScript();
-    engine::Engine::Get().hooks.readInput = nullptr;
-    engine::Engine::Get().hooks.render = nullptr;
-    engine::Engine::Reset();
-    engine::DataFolder::UseMemory();
-    engine::Log::SetQuiet(false);
-    std::error_code ignored;
-    fs::remove_all(dataDir, ignored);
-  }
-
-  static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
+  EffectorBase() : HeadlessGame("effectors", ContentCopy()) {}
 
   /// Plays `script` from the next frame until one frame after its last action.
   static void Play(const engine::ScriptedInput& script) {
     engine::Input::SetScript(script);
     Step(script.lastFrame() + 2);
   }
-
-  fs::path dataDir;
 };
 
 class EffectorGame : public EffectorBase {
  protected:
   /// The test scene and its first frame.
   void Boot() {
-    engine::SceneManager& scenes = engine::Engine::Get().scenes();
-    engine::Scene* main = scenes.CreateScene("Main");
-    main->autoSimulation = true;
-    scenes.SetActiveScene(main);
-    ASSERT_NE(engine::ContentLoader::LoadScene("scenes/effectors_test.json", true), nullptr);
-    // No renderer here to tell the camera the window's size.
-    engine::Camera::main()->SetTargetSize(engine::Screen::width(), engine::Screen::height());
-    Step();
+    ASSERT_NO_FATAL_FAILURE(BootScene("scenes/effectors_test.json"));
     ASSERT_TRUE(game::GameController::main);
     ASSERT_TRUE(game::Menu::main);
   }
 
   /// Loads level `id` by number and waits until effectors can be placed.
   static void Load(int id) {
-    game::GameController::main->LoadLevelID(id);
-    for (int i = 0; i < Frames(2) && game::Globals::gameState != game::State::gameLoaded; ++i) Step();
-    ASSERT_EQ(game::Globals::gameState, game::State::gameLoaded) << "level " << id << " did not load";
+    ASSERT_NO_FATAL_FAILURE(HeadlessGame::Load(id));
     Step(Frames(0.6));  // the cover slides away
   }
 

@@ -7,120 +7,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
+#include <initializer_list>
 #include <string>
-#include <unistd.h>
 
-#include "engine/app/EngineTypes.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/PlayerPrefs.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
-#include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/ContentLoader.h"
-#include "engine/reflect/CoreTypes.h"
-#include "engine/reflect/TypeInfo.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/menus/Menu.h"
+#include "tests/game/support/HeadlessGame.h"
 
 namespace menutest {
 
 namespace fs = std::filesystem;
+using gamesupport::Frames;
+using gamesupport::ReadFile;
+using gamesupport::WriteFile;
 
-/// Frames of 1/60 s in `seconds`.
-inline int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
-
-inline void WriteFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class MenuWorld : public ::testing::Test {
+class MenuWorld : public gamesupport::HeadlessGame {
  protected:
-  void SetUp() override {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = fs::temp_directory_path() /
-              ("wobble_menus_data_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dataDir);
-    Restart();
-  }
-
-  void TearDown() override {
-    engine::Input::ClearScript();
-    engine::Engine::Get().hooks.readInput = nullptr;
-    engine::Engine::Get().hooks.render = nullptr;
-    engine::Engine::Reset();
-    engine::DataFolder::UseMemory();
-    engine::Log::SetQuiet(false);
-    std::error_code ignored;
-    fs::remove_all(dataDir, ignored);
-  }
-
-  /// A fresh start of the runtime (a new run of the program) on the same data folder.
-  void Restart(int width = 1280, int height = 720) {
-    engine::Engine::Reset();
-    engine::Log::SetQuiet(true);
-    engine::AssetDatabase::Get().SetContentRoot(WOBBLE_CONTENT_DIR);
-    engine::DataFolder::Init(dataDir.string());
-    engine::PlayerPrefs::Load();
-    engine::AudioSystem::Init(true);
-    engine::Screen::SetSize(width, height);
-    engine::Engine::Get().hooks.readInput = &engine::Input::BeginFrame;
-    engine::Engine::Get().hooks.render = [] { engine::AudioSystem::Update(); };
-  }
+  MenuWorld() : HeadlessGame("menus", WOBBLE_CONTENT_DIR) {}
 
   /// The main scene as the game builds it, and its first frame.
   void Boot() {
-    engine::SceneManager& scenes = engine::Engine::Get().scenes();
-    engine::Scene* main = scenes.CreateScene("Main");
-    main->autoSimulation = true;
-    scenes.SetActiveScene(main);
-    ASSERT_NE(engine::ContentLoader::LoadScene("scenes/main.json", true), nullptr);
-    // The renderer tells the camera its target's size before drawing; headless tests have none.
-    if (engine::Camera* camera = engine::Camera::main()) camera->SetTargetSize(engine::Screen::width(), engine::Screen::height());
-    Step();
+    ASSERT_NO_FATAL_FAILURE(BootScene("scenes/main.json"));
     ASSERT_TRUE(game::Menu::main);
     ASSERT_TRUE(game::GameController::main);
   }
 
   static game::Menu& menu() { return *game::Menu::main; }
-
-  static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
-
-  /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
-  static int StepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Step();
-    }
-    return done() ? limit : -1;
-  }
 
   /// Until no screen moves and the cover is away.
   static void Settle() {
@@ -174,8 +93,6 @@ class MenuWorld : public ::testing::Test {
     text += "  ]\n}\n";
     WriteFile(dataDir / "savedata.json", text);
   }
-
-  fs::path dataDir;
 };
 
 }  // namespace menutest
