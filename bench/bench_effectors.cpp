@@ -13,14 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <string>
 
+#include "BenchSupport.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/DataFolder.h"
@@ -66,11 +61,6 @@ constexpr int kPlaced = 10;
 constexpr Type kBar[] = {Type::BaloonFlight, Type::BigSize, Type::Impulse, Type::Cannon,
                          Type::Platform,     Type::Weightless, Type::RightRotation, Type::InverseGravity};
 
-std::map<std::string, double>& Results() {
-  static std::map<std::string, double> results;
-  return results;
-}
-
 class Placement {
  public:
   explicit Placement(Renderer& renderer) {
@@ -85,7 +75,11 @@ class Placement {
     Screen::SetSize(kWidth, kHeight);
     Canvas::AttachTo(renderer);
     Engine::Get().hooks.readInput = &Input::BeginFrame;
-    Engine::Get().hooks.render = [&renderer] { renderer.RenderFrame(); };
+    // As the application does: draw, then show (presenting is where OpenGL finishes the frame).
+    Engine::Get().hooks.render = [&renderer] {
+      renderer.RenderFrame();
+      renderer.Present();
+    };
     Scene* main = Engine::Get().scenes().CreateScene("Main");
     main->autoSimulation = true;
     Engine::Get().scenes().SetActiveScene(main);
@@ -170,75 +164,34 @@ void DragFrames(benchmark::State& state, Renderer& renderer) {
   }
 }
 
-using FrameBody = void (*)(benchmark::State&, Renderer&);
-
-void Software(benchmark::State& state, FrameBody body) {
-  Engine::Reset();
-  std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(kWidth, kHeight);
-  if (!renderer) return state.SkipWithError("no headless renderer");
-  body(state, *renderer);
-  Engine::Reset();
+void BM_PlacementFrameSoftware(benchmark::State& state) {
+  benchsupport::WithSoftwareRenderer(state, kWidth, kHeight, &IdleFrames);
 }
-
-// A window needs a display; without one (no DISPLAY, or SDL falls back to software) the
-// OpenGL figure is not available.
-void OpenGL(benchmark::State& state, FrameBody body) {
-  if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
-  Engine::Reset();
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_Window* window = SDL_CreateWindow("bench_effectors", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                        kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  std::unique_ptr<Renderer> renderer = window ? Renderer::CreateForWindow(window, false) : nullptr;
-  if (!renderer || renderer->software()) state.SkipWithError("no OpenGL renderer");
-  else body(state, *renderer);
-  Engine::Reset();
-  renderer.reset();
-  if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+void BM_PlacementFrameOpenGL(benchmark::State& state) {
+  benchsupport::WithOpenGLRenderer(state, "bench_effectors", kWidth, kHeight, &IdleFrames);
 }
-
-void BM_PlacementFrameSoftware(benchmark::State& state) { Software(state, &IdleFrames); }
-void BM_PlacementFrameOpenGL(benchmark::State& state) { OpenGL(state, &IdleFrames); }
-void BM_DragFrameSoftware(benchmark::State& state) { Software(state, &DragFrames); }
-void BM_DragFrameOpenGL(benchmark::State& state) { OpenGL(state, &DragFrames); }
+void BM_DragFrameSoftware(benchmark::State& state) { benchsupport::WithSoftwareRenderer(state, kWidth, kHeight, &DragFrames); }
+void BM_DragFrameOpenGL(benchmark::State& state) {
+  benchsupport::WithOpenGLRenderer(state, "bench_effectors", kWidth, kHeight, &DragFrames);
+}
 BENCHMARK(BM_PlacementFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlacementFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DragFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DragFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints as usual and keeps the real time per frame of each benchmark that ran.
-class FrameReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      const double ms = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
-      const std::string name = run.benchmark_name();
-      for (const char* key : {"PlacementFrameSoftware", "PlacementFrameOpenGL", "DragFrameSoftware", "DragFrameOpenGL"})
-        if (name.find(key) != std::string::npos) Results()[key] = ms;
-    }
-  }
-};
-
-std::string Figure(const std::string& name) {
-  auto it = Results().find(name);
-  if (it == Results().end()) return "n/a";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", it->second);
-  return buf;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  FrameReporter reporter;
+  benchsupport::FrameReporter reporter({{"PlacementFrameSoftware", "PlacementFrameSoftware"},
+                                        {"PlacementFrameOpenGL", "PlacementFrameOpenGL"},
+                                        {"DragFrameSoftware", "DragFrameSoftware"},
+                                        {"DragFrameOpenGL", "DragFrameOpenGL"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("placement frame, software ms: %s\n", Figure("PlacementFrameSoftware").c_str());
-  std::printf("placement frame, opengl ms: %s\n", Figure("PlacementFrameOpenGL").c_str());
-  std::printf("drag frame, software ms: %s\n", Figure("DragFrameSoftware").c_str());
-  std::printf("drag frame, opengl ms: %s\n", Figure("DragFrameOpenGL").c_str());
+  std::printf("placement frame, software ms: %s\n", reporter.Figure("PlacementFrameSoftware").c_str());
+  std::printf("placement frame, opengl ms: %s\n", reporter.Figure("PlacementFrameOpenGL").c_str());
+  std::printf("drag frame, software ms: %s\n", reporter.Figure("DragFrameSoftware").c_str());
+  std::printf("drag frame, opengl ms: %s\n", reporter.Figure("DragFrameOpenGL").c_str());
   return 0;
 }
