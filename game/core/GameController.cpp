@@ -30,6 +30,7 @@
 #include "game/effectors/Bullet.h"
 #include "game/effectors/Button_Solve.h"
 #include "game/effectors/Effector.h"
+#include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
 #include "game/services/Anal.h"
 #include "game/widgets/MenuButton.h"
@@ -70,6 +71,7 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
   t.Field("trailContainer", &GameController::trailContainer)
       .Method("QuickPlay", &GameController::QuickPlay)
       .Method("LoadLevelID", &GameController::LoadLevelID)
+      .Method("LoadLevelWithLevelButton", &GameController::LoadLevelWithLevelButton)
       .Method("NextLevel", &GameController::NextLevel)
       .Method("StartGame", &GameController::StartGame)
       .Method("StopGame", &GameController::StopGame)
@@ -120,6 +122,14 @@ void GameController::QuickPlay() {
 
 void GameController::LoadLevelID(int id) {
   if (BeginLoad(id) && Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
+}
+
+void GameController::LoadLevelWithLevelButton(LevelButton* button) {
+  if (!button) {
+    engine::Log::Error("GameController: LoadLevelWithLevelButton was given no level button");
+    return;
+  }
+  BeginLoad(button->id);
 }
 
 bool GameController::BeginLoad(int levelID) {

@@ -25,6 +25,7 @@ class Transform;
 namespace game {
 
 class Level;
+class LevelButton;
 
 class GameController : public engine::Component {
  public:
@@ -56,6 +57,8 @@ class GameController : public engine::Component {
   void QuickPlay();
   /// Loads level `id` and blends to its colour scheme.
   void LoadLevelID(int id);
+  /// Loads the level of a level-select button (its `id`); the colour scheme stays as it is.
+  void LoadLevelWithLevelButton(LevelButton* button);
   /// Replaces the current level by the one after the last finished level.
   void NextLevel();
   void StartGame();

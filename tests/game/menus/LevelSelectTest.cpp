@@ -7,7 +7,9 @@
 
 #include "MenuWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameController.h"
 #include "game/core/Level.h"
 #include "game/core/State.h"
 #include "game/menus/LevelButton.h"
@@ -115,6 +117,35 @@ TEST_F(LevelSelectTest, OnlyAnOpenButtonLoadsItsLevel) {
   EXPECT_FALSE(Active(menu().scr_Levels));
   EXPECT_TRUE(Active(menu().scr_Game));
   EXPECT_EQ(engine::Camera::main()->transform()->position(), game::Menu::kMainCameraPosition);
+}
+
+// Loading through a level button keeps the colours on screen; loading by number blends to the
+// level's scheme. No button: nothing loads.
+TEST_F(LevelSelectTest, LoadingThroughALevelButtonKeepsTheColourScheme) {
+  WriteProgress({1, 2});
+  Boot();
+  OpenLevelSelect();
+  const auto top = [] { return menu().colorSchemeMaterials.front()->GetColor("_Color1"); };
+  ASSERT_FALSE(menu().colorSchemeMaterials.empty());
+  ASSERT_FALSE(menu().SchemeOf(3).gradientTop == menu().SchemeOf(0).gradientTop);
+  const engine::Color before = top();
+
+  game::GameController::main->LoadLevelWithLevelButton(nullptr);
+  Step(Frames(1));
+  EXPECT_EQ(Globals::gameState, State::menu);
+
+  game::GameController::main->LoadLevelWithLevelButton(&Button(3));
+  ASSERT_GE(StepUntil([] { return Globals::gameState == State::gameLoaded; }, Frames(2)), 0);
+  EXPECT_EQ(game::Level::current->id, 3);
+  Step(Frames(1.5));
+  EXPECT_TRUE(top() == before);
+
+  game::GameController::main->LoadLevelID(2);
+  ASSERT_GE(StepUntil([] { return Globals::gameState == State::gameLoaded && game::Level::current && game::Level::current->id == 2; },
+                      Frames(3)),
+            0);
+  Step(Frames(1.5));
+  EXPECT_TRUE(top() == menu().SchemeOf(2).gradientTop);
 }
 
 }  // namespace
