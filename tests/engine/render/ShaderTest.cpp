@@ -213,6 +213,21 @@ TEST_F(ShaderTest, GlowFadesFromItsRadiusToTheRim) {
   EXPECT_GT(yellow(2.5f), yellow(3.5f) + 10);
   EXPECT_TRUE(ColorNear(PixelAtWorld(f, {3.9f, 0, 0}), kBackground, 6));
   EXPECT_NEAR(engine::GlowShader::Falloff(0.625f, 0.25f, 2), 0.25f, 1e-5f);
+  // One shape: the mesh's own triangles, and each pixel at its own distance's fall-off (half
+  // way between the centre and a rim vertex as well as elsewhere).
+  EXPECT_EQ(renderer->stats().triangles, sides);
+  for (float x : {1.3f, 2.0f, 2.7f}) {
+    const float a = engine::GlowShader::Falloff(x / 4, 0.25f, 2);
+    EXPECT_NEAR(yellow(x), kBackground.g + (255 - kBackground.g) * a, 4) << x;
+  }
+  // A shape that varies over the mesh is cut into a grid and still fades to the rim.
+  std::vector<Vector2> shapes(vertices.size(), Vector2(0.25f, 2));
+  shapes[1] = Vector2(0.5f, 2);
+  disc->SetUV2(shapes);
+  const Frame g = Render();
+  EXPECT_EQ(renderer->stats().triangles, sides * 16);
+  EXPECT_TRUE(ColorNear(PixelAtWorld(g, {0.9f, 0, 0}), Color32{255, 255, 0, 255}));
+  EXPECT_TRUE(ColorNear(PixelAtWorld(g, {3.9f, 0, 0}), kBackground, 6));
 }
 
 TEST_F(ShaderTest, TexturedDrawsTheMaterialsMainTexture) {
