@@ -129,6 +129,7 @@ void Renderer::RenderFrame() {
   list_.Clear();
   for (size_t i = 0; i < overlays_.size(); ++i)
     if (overlays_[i].draw) overlays_[i].draw(list_, w, h);
+  if (atlas_) atlas_->Flush();  // entries the overlays added
   Submit(list_);
 }
 

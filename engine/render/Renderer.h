@@ -88,6 +88,8 @@ class Renderer {
   /// triangles cost far more than pixels) or as their triangles (the default in software).
   void UseShapeAtlas(bool use);
   bool usesShapeAtlas() const { return atlas_ != nullptr; }
+  /// The atlas, for overlays that draw vector shapes too; null when shapes draw as triangles.
+  ShapeAtlas* shapeAtlas() const { return atlas_.get(); }
 
   const RenderStats& stats() const { return stats_; }
   RenderDevice& device() { return *device_; }

@@ -19,6 +19,7 @@ namespace engine {
 class RectTransform;
 class Renderer;
 class ShaderRegistry;
+class ShapeAtlas;
 
 class Canvas : public Component {
  public:
@@ -39,13 +40,15 @@ class Canvas : public Component {
   /// again with the render target's).
   void ApplyScreenSize(int width, int height);
   /// Appends every visible graphic below this canvas, in hierarchy order; images with a
-  /// material draw through `shaders` (without them, as plain images).
-  void Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr);
+  /// material draw through `shaders` (without them, as plain images), vector shapes as quads
+  /// from `atlas` when there is one.
+  void Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr, ShapeAtlas* atlas = nullptr);
 
   /// Every enabled root canvas, in drawing order (bottom first).
   static std::vector<Canvas*> RootCanvases();
   /// Lays out and draws every root canvas.
-  static void DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr);
+  static void DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr,
+                      ShapeAtlas* atlas = nullptr);
   /// Makes `renderer` draw the canvases as its overlay, after the world and the full-screen
   /// passes, with its shaders; returns the overlay's id. The application calls it once.
   static int AttachTo(Renderer& renderer);

@@ -17,6 +17,7 @@ class Canvas;
 class Material;
 class RectTransform;
 class ShaderRegistry;
+class ShapeAtlas;
 class Texture;
 
 /// What a graphic needs to turn its rectangle into window pixels.
@@ -27,6 +28,8 @@ struct CanvasDrawContext {
   /// The renderer's shaders, for graphics with a material; null draws them without it.
   const ShaderRegistry* shaders = nullptr;
   float time = 0;                         // frame clock, for shaders that move
+  /// Set on accelerated devices: vector shapes may draw as one quad from it (see ShapeAtlas).
+  ShapeAtlas* atlas = nullptr;
 };
 
 class Graphic : public Component {

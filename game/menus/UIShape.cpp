@@ -84,11 +84,12 @@ void UIShape::Draw(const engine::CanvasDrawContext& context, float alpha) {
   const engine::Affine2D m = transform()->localToWorldMatrix();
   // Pixels per canvas unit where the shape is drawn: world units below the canvas are pixels.
   const float scale = std::sqrt(std::fabs(m.Determinant()));
+  const Vector2 centre = rt->rect().center();
+  if (context.atlas && DrawFromAtlas(context, *context.atlas, m, centre, scale, base)) return;
   const engine::Mesh& mesh = MeshFor(scale);
   const auto& vertices = mesh.vertices();
   const auto& colors = mesh.colors();
   if (vertices.empty()) return;
-  const Vector2 centre = rt->rect().center();
   engine::DrawBatch& batch = context.list->BatchFor(nullptr, engine::BlendMode::Blend);
   const int first = static_cast<int>(batch.vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -98,6 +99,31 @@ void UIShape::Draw(const engine::CanvasDrawContext& context, float alpha) {
     batch.vertices.push_back({p.x, context.screenHeight - p.y, c, 0, 0});
   }
   for (int index : mesh.triangles()) batch.indices.push_back(first + index);
+}
+
+bool UIShape::DrawFromAtlas(const engine::CanvasDrawContext& context, engine::ShapeAtlas& atlas,
+                            const engine::Affine2D& m, Vector2 centre, float scale, engine::Color32 color) {
+  const engine::ShapeDesc d = Describe(QuantisedPixelsPerUnit(scale));
+  if (!atlasEntry_ || atlasGeneration_ != atlas.generation() || !(d == atlasDesc_)) {
+    atlasEntry_ = atlas.Find(d);
+    atlasGeneration_ = atlas.generation();  // finding may have started the atlas over
+    atlasDesc_ = d;
+  }
+  if (!atlasEntry_) return false;  // too large, or the atlas is full this frame: triangles
+  const engine::ShapeAtlas::Entry& e = *atlasEntry_;
+  // The quad's corners, and the atlas texels on them (v runs down, local y up).
+  const Vector2 corners[4] = {{e.localMin.x, e.localMax.y}, {e.localMax.x, e.localMax.y},
+                              {e.localMax.x, e.localMin.y}, {e.localMin.x, e.localMin.y}};
+  const Vector2 texels[4] = {{e.uv.xMin(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMax()},
+                             {e.uv.xMin(), e.uv.yMax()}};
+  engine::DrawBatch& batch = context.list->BatchFor(&atlas.texture(), engine::BlendMode::Blend);
+  const int first = static_cast<int>(batch.vertices.size());
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 p = m.MultiplyPoint(corners[i] + centre);
+    batch.vertices.push_back({p.x, context.screenHeight - p.y, color, texels[i].x, texels[i].y});
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + k);
+  return true;
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // buttons, stars, rings, arrows and the parts of icons, sharp at every window size. The shape
 // is meshed in canvas units with about one pixel of soft edge, and meshed again only when a
 // field, the rectangle or its size on screen (in quarter-octave steps) changes; colour, tint,
-// group alpha and moves apply at draw time.
+// group alpha and moves apply at draw time. On accelerated devices it is drawn as one quad from
+// the renderer's ShapeAtlas instead of its triangles.
 //
 // How the rectangle sizes each kind: RoundedBox fills it; Circle, Ring, Arc, regular Polygon and
 // Star take the radius half its shorter side (inner radii as a fraction of that); Arrow points
@@ -17,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/ShapeAtlas.h"
 #include "engine/render/ShapeMesher.h"
 #include "engine/ui/Graphic.h"
 
@@ -66,11 +68,17 @@ class UIShape : public engine::Graphic {
 
  private:
   const engine::Mesh& MeshFor(float pixelsPerUnit);
+  /// Draws the shape as one quad from the atlas; false when it has no entry there.
+  bool DrawFromAtlas(const engine::CanvasDrawContext& context, engine::ShapeAtlas& atlas, const engine::Affine2D& m,
+                     engine::Vector2 centre, float scale, engine::Color32 color);
 
   std::unique_ptr<engine::Mesh> mesh_;
   engine::ShapeDesc built_;
   bool hasMesh_ = false;
   int buildCount_ = 0;
+  const engine::ShapeAtlas::Entry* atlasEntry_ = nullptr;  // valid while the generation holds
+  uint64_t atlasGeneration_ = 0;
+  engine::ShapeDesc atlasDesc_;
 };
 
 }  // namespace game

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -75,6 +79,44 @@ TEST_F(UIShapeTest, EachKindFillsItsRectangleInWindowPixels) {
     EXPECT_NEAR(b.height, c.height + 2, 1.5f);
     EXPECT_NEAR(b.center().x, 640, 0.5f);
     EXPECT_NEAR(b.center().y, 360, 0.5f);
+  }
+}
+
+// On an accelerated device each shape is one quad from the renderer's atlas; the picture is the
+// one its triangles give.
+TEST_F(UIShapeTest, FromTheAtlasAShapeLooksAsItsTriangles) {
+  std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateHeadless(1280, 720);
+  ASSERT_TRUE(renderer);
+  engine::Canvas::AttachTo(*renderer);
+  shape->shapeColor = engine::Color(1.0f, 0.8f, 0.2f, 1);
+  const auto frame = [&] {
+    renderer->RenderFrame();
+    std::vector<engine::Color32> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadPixels(pixels, w, h));
+    return pixels;
+  };
+  for (const engine::ShapeKind kind : {engine::ShapeKind::RoundedBox, engine::ShapeKind::Star, engine::ShapeKind::Ring}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    shape->shape = kind;
+    renderer->UseShapeAtlas(false);
+    const std::vector<engine::Color32> triangles = frame();
+    const int meshTriangles = renderer->stats().triangles;
+    renderer->UseShapeAtlas(true);
+    const std::vector<engine::Color32> quad = frame();
+    EXPECT_EQ(renderer->stats().triangles, 2);
+    EXPECT_GT(meshTriangles, 2);
+    ASSERT_EQ(quad.size(), triangles.size());
+    long total = 0;
+    int far = 0;
+    for (size_t i = 0; i < quad.size(); ++i) {
+      const int d = std::max({std::abs(quad[i].r - triangles[i].r), std::abs(quad[i].g - triangles[i].g),
+                              std::abs(quad[i].b - triangles[i].b)});
+      total += d;
+      if (d > 64) ++far;
+    }
+    EXPECT_LT(static_cast<double>(total) / quad.size(), 0.05);
+    EXPECT_LT(far, 20);
   }
 }
 
