@@ -13,8 +13,9 @@ namespace {
 constexpr float kStepsPerOctave = 4.0f;
 constexpr float kAntialiasPixels = 1.0f;
 
-// Atlas entries of shapes square to the view are drawn at their size on screen to within a
-// fortieth of a percent, in steps of their own above kExactFirst, so a texel lands on a pixel.
+// Atlas entries of shapes square to the view are drawn at their size on screen to within 0.14 %
+// (steps of 1/256 octave, numbered from kExactFirst up), so a texel lands on a pixel: across the
+// largest entry the texels drift less than half a pixel from the pixels.
 constexpr float kExactStepsPerOctave = 256.0f;
 constexpr int kExactFirst = 1 << 20;
 
