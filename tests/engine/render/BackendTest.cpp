@@ -73,24 +73,9 @@ TEST_F(BackendTest, SoftwareRasteriserMatchesSdlGeometry) {
   ASSERT_EQ(theirs.width, ours.width);
   ASSERT_EQ(theirs.height, ours.height);
 
-  long total = 0;
-  int far = 0;
-  for (size_t i = 0; i < ours.pixels.size(); ++i) {
-    const Color32 a = ours.pixels[i], b = theirs.pixels[i];
-    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    total += d;
-    if (d > 24) ++far;
-  }
-  const double mean = static_cast<double>(total) / ours.pixels.size();
-  if (std::getenv("WOBBLE_DUMP")) {
-    engine::Texture a(ours.width, ours.height), b(ours.width, ours.height);
-    a.SetPixels(ours.pixels);
-    b.SetPixels(theirs.pixels);
-    a.SavePng("/tmp/ours.png");
-    b.SavePng("/tmp/theirs.png");
-  }
-  EXPECT_LT(mean, 1.5);
-  EXPECT_LT(far, static_cast<int>(ours.pixels.size() / 100));  // edge pixels only
+  const PictureDifference d = Compare(ours, theirs, 24, "sdl_software");
+  EXPECT_LT(d.mean, 1.5);
+  EXPECT_LT(d.far, static_cast<int>(ours.pixels.size() / 100));  // edge pixels only
 }
 
 // With a display (run the tests under xvfb-run without SDL_VIDEODRIVER=dummy), OpenGL must draw
@@ -132,23 +117,9 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ASSERT_EQ(theirs.width, ours.width);
   ASSERT_EQ(theirs.height, ours.height);
-  long total = 0;
-  int far = 0;
-  for (size_t i = 0; i < ours.pixels.size(); ++i) {
-    const Color32 a = ours.pixels[i], b = theirs.pixels[i];
-    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    total += d;
-    if (d > 24) ++far;
-  }
-  if (std::getenv("WOBBLE_DUMP")) {
-    engine::Texture a(ours.width, ours.height), b(ours.width, ours.height);
-    a.SetPixels(ours.pixels);
-    b.SetPixels(theirs.pixels);
-    a.SavePng("/tmp/ours_gl_test.png");
-    b.SavePng("/tmp/theirs_gl_test.png");
-  }
-  EXPECT_LT(static_cast<double>(total) / ours.pixels.size(), 1.5);
-  EXPECT_LT(far, static_cast<int>(ours.pixels.size() / 100));
+  const PictureDifference d = Compare(ours, theirs, 24, "opengl");
+  EXPECT_LT(d.mean, 1.5);
+  EXPECT_LT(d.far, static_cast<int>(ours.pixels.size() / 100));
 }
 
 }  // namespace

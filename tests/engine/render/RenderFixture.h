@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VectorShape.h"
 
 namespace engine {
@@ -36,6 +39,33 @@ struct Frame {
   int width = 0, height = 0;
   engine::Color32 At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+/// How far two pictures of one size lie apart: the mean of the largest channel difference per
+/// pixel, and how many pixels differ by more than `farAbove`. With WOBBLE_DUMP set, both are
+/// written to /tmp as <name>_a.png and <name>_b.png to look at.
+struct PictureDifference {
+  double mean = 0;
+  int far = 0;
+};
+inline PictureDifference Compare(const Frame& a, const Frame& b, int farAbove, const std::string& name) {
+  PictureDifference d;
+  long total = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+    const engine::Color32 p = a.pixels[i], q = b.pixels[i];
+    const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    total += most;
+    if (most > farAbove) ++d.far;
+  }
+  d.mean = a.pixels.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(a.pixels.size());
+  if (std::getenv("WOBBLE_DUMP")) {
+    for (const auto& [frame, suffix] : {std::pair{&a, "_a.png"}, std::pair{&b, "_b.png"}}) {
+      engine::Texture t(frame->width, frame->height);
+      t.SetPixels(frame->pixels);
+      t.SavePng("/tmp/" + name + suffix);
+    }
+  }
+  return d;
+}
 
 inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -350,16 +350,9 @@ TEST_F(RendererTest, AtlasQuadsLookLikeTheShapesTriangles) {
   Render();  // the unturned shape moves to its exact entry once its size held for a frame
   const Frame quads = Render();
   EXPECT_EQ(renderer->stats().triangles, 4 * 2);
-  long total = 0;
-  int far = 0;
-  for (size_t i = 0; i < quads.pixels.size(); ++i) {
-    const Color32 a = quads.pixels[i], b = triangles.pixels[i];
-    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    total += d;
-    if (d > 64) ++far;
-  }
-  EXPECT_LT(static_cast<double>(total) / quads.pixels.size(), 1.0);
-  EXPECT_LT(far, 40);  // a few edge pixels, resampled
+  const PictureDifference d = Compare(quads, triangles, 64, "atlas");
+  EXPECT_LT(d.mean, 1.0);
+  EXPECT_LT(d.far, 40);  // a few edge pixels, resampled
 }
 
 }  // namespace
