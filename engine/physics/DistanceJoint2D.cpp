@@ -21,12 +21,7 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool value) {
 
 b2Joint* DistanceJoint2D::CreateJoint(b2World& world, b2Body* own, b2Body* other) {
   b2DistanceJointDef def;
-  def.bodyA = own;
-  def.bodyB = other;
-  def.localAnchorA = ToB2(anchor());
-  def.localAnchorB = ToB2(connectedAnchor());
-  def.collideConnected = enableCollision();
-  def.length = distance_;
+  FillDef(def, own, other);
   // A rope: no spring, only the upper limit binds. A rod: equal limits.
   def.minLength = maxDistanceOnly_ ? 0.0f : distance_;
   def.maxLength = distance_;

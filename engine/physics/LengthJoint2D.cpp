@@ -43,6 +43,15 @@ void LengthJoint2D::Configure(b2Body* own, b2Body* other) {
   distance_ = std::max((b - a).Length(), b2_linearSlop);
 }
 
+void LengthJoint2D::FillDef(b2DistanceJointDef& def, b2Body* own, b2Body* other) const {
+  def.bodyA = own;
+  def.bodyB = other;
+  def.localAnchorA = ToB2(anchor());
+  def.localAnchorB = ToB2(connectedAnchor());
+  def.collideConnected = enableCollision();
+  def.length = distance_;
+}
+
 void LengthJoint2D::ApplyAnchors() { SetDistanceAnchors(joint_, anchor(), connectedAnchor()); }
 
 }  // namespace engine

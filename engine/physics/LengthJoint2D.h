@@ -6,6 +6,8 @@
 
 #include "engine/physics/Joint2D.h"
 
+struct b2DistanceJointDef;
+
 namespace engine {
 
 class LengthJoint2D : public Joint2D {
@@ -24,6 +26,9 @@ class LengthJoint2D : public Joint2D {
   explicit LengthJoint2D(float distance);
   void Configure(b2Body* own, b2Body* other) final;
   void ApplyAnchors() final;
+  /// Fills Box2D's definition between `own` and `other`: the anchors, the collision flag and
+  /// the distance as its rest length; the derived joint sets the limits and the spring.
+  void FillDef(b2DistanceJointDef& def, b2Body* own, b2Body* other) const;
   /// The distance changed while the joint may live (joint_ may be null).
   virtual void OnDistanceChanged() = 0;
   /// A setting that must be a finite number >= 0; false, reported once, when it is not.

@@ -34,12 +34,7 @@ void SpringJoint2D::SetDampingRatio(float value) {
 
 b2Joint* SpringJoint2D::CreateJoint(b2World& world, b2Body* own, b2Body* other) {
   b2DistanceJointDef def;
-  def.bodyA = own;
-  def.bodyB = other;
-  def.localAnchorA = ToB2(anchor());
-  def.localAnchorB = ToB2(connectedAnchor());
-  def.collideConnected = enableCollision();
-  def.length = distance_;
+  FillDef(def, own, other);
   def.minLength = 0;
   def.maxLength = kFarLength;
   return world.CreateJoint(&def);
