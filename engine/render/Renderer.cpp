@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PostEffect.h"
@@ -51,11 +52,17 @@ bool SquareToTarget(const Affine2D& m, float pixelsPerUnit) {
 Renderer::Renderer(std::unique_ptr<RenderDevice> device)
     : device_(std::move(device)), defaultMaterial_(std::make_unique<Material>("Default", "Default")) {
   UseShapeAtlas(!device_->software());
+  UseImageAtlas(!device_->software());
 }
 
 void Renderer::UseShapeAtlas(bool use) {
   if (use && !atlas_) atlas_ = std::make_unique<ShapeAtlas>();
   if (!use) atlas_.reset();
+}
+
+void Renderer::UseImageAtlas(bool use) {
+  if (use && !images_) images_ = std::make_unique<ImageAtlas>();
+  if (!use) images_.reset();
 }
 
 Renderer::~Renderer() = default;
@@ -127,9 +134,9 @@ void Renderer::RenderFrame() {
 
   device_->SetTarget(nullptr);
   list_.Clear();
+  if (images_) images_->BeginFrame();
   for (size_t i = 0; i < overlays_.size(); ++i)
     if (overlays_[i].draw) overlays_[i].draw(list_, w, h);
-  if (atlas_) atlas_->Flush();  // entries the overlays added
   Submit(list_);
 }
 
@@ -139,7 +146,6 @@ void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int wid
   list_.Clear();
   if (atlas_) atlas_->BeginFrame();
   BuildWorld(camera, list_);
-  if (atlas_) atlas_->Flush();
   // A backdrop that fills the target leaves nothing of the clear to see (clearing costs a pass
   // over every pixel).
   if (camera.clearFlags == CameraClearFlags::SolidColor && !list_.CoversTarget(width, height))

@@ -35,6 +35,7 @@ class PostEffect;
 class RenderDevice;
 class RendererComponent;
 class RenderTexture;
+class ImageAtlas;
 class ShapeAtlas;
 class Texture;
 
@@ -90,6 +91,11 @@ class Renderer {
   bool usesShapeAtlas() const { return atlas_ != nullptr; }
   /// The atlas, for overlays that draw vector shapes too; null when shapes draw as triangles.
   ShapeAtlas* shapeAtlas() const { return atlas_.get(); }
+  /// Draws the canvas's cached texts from one ImageAtlas (the default on accelerated devices,
+  /// where every texture switch costs a draw call) or each from its own texture.
+  void UseImageAtlas(bool use);
+  /// The atlas for overlays' images; null when each draws from its own texture.
+  ImageAtlas* imageAtlas() const { return images_.get(); }
 
   const RenderStats& stats() const { return stats_; }
   RenderDevice& device() { return *device_; }
@@ -135,6 +141,7 @@ class Renderer {
   std::vector<RendererType> rendererTypes_;  // which component types are renderers
   std::unique_ptr<RenderTexture> frameImages_[2];
   std::unique_ptr<ShapeAtlas> atlas_;
+  std::unique_ptr<ImageAtlas> images_;
   RenderStats stats_;
 };
 

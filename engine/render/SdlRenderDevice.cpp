@@ -101,7 +101,7 @@ SdlRenderDevice::Entry* SdlRenderDevice::Bind(const Texture& texture) {
     e.scaleMode = e.blendMode = -1;
   }
   if (!target && e.revision != texture.revision() && !texture.pixels().empty()) {
-    SDL_UpdateTexture(e.sdl, nullptr, texture.pixels().data(), texture.width() * 4);
+    Upload(e, texture);
     e.revision = texture.revision();
   }
   // SDL's OpenGL renderer sets the filter on the texture at once, with GL calls of its own:
@@ -167,6 +167,19 @@ void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, int begin, 
                             &v->u, stride, static_cast<int>(b.vertices.size()), b.indices.data() + begin, end - begin,
                             static_cast<int>(sizeof(int))) != 0)
     Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+}
+
+void SdlRenderDevice::Upload(Entry& e, const Texture& texture) {
+  const int pitch = texture.width() * 4;
+  Texture::Region changed;
+  if (e.revision == 0 || !texture.ChangedSince(e.revision, changed)) {
+    SDL_UpdateTexture(e.sdl, nullptr, texture.pixels().data(), pitch);
+    return;
+  }
+  if (changed.width == 0) return;
+  const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+  const Color32* first = texture.pixels().data() + static_cast<size_t>(changed.y) * texture.width() + changed.x;
+  SDL_UpdateTexture(e.sdl, &rect, first, pitch);
 }
 
 float SdlRenderDevice::TriangleWork(const DrawBatch& b, int first) {

@@ -49,6 +49,9 @@ class SdlRenderDevice : public RenderDevice {
   };
   /// The device's copy of `texture`, made or updated first; null (logged) when SDL refuses it.
   Entry* Bind(const Texture& texture);
+  /// Brings the SDL texture up to `texture`: the blocks written since the entry's revision when
+  /// the texture can tell them, else every pixel.
+  static void Upload(Entry& e, const Texture& texture);
   /// Queues the triangles of b.indices[begin, end).
   void Draw(const DrawBatch& b, SDL_Texture* texture, int begin, int end);
   /// Pixels of work a triangle gives the GPU (its area and its setup).

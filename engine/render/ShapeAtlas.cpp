@@ -34,10 +34,9 @@ uint64_t NextGeneration() {
 
 ShapeAtlas::ShapeAtlas(int size)
     : size_(size), texture_(std::make_unique<Texture>(size, size, "ShapeAtlas")),
-      pointTexture_(std::make_unique<Texture>(size, size, "ShapeAtlasPoint")),
-      pixels_(static_cast<size_t>(size) * size, Color32{255, 255, 255, 0}), generation_(NextGeneration()) {
+      pointTexture_(std::make_unique<Texture>(size, size, "ShapeAtlasPoint")), packer_(size, size),
+      generation_(NextGeneration()) {
   pointTexture_->filterMode = FilterMode::Point;
-  for (Texture* t : {texture_.get(), pointTexture_.get()}) t->SetPixels(pixels_);
 }
 
 ShapeAtlas::~ShapeAtlas() = default;
@@ -54,33 +53,18 @@ uint64_t ShapeAtlas::Hash(const ShapeDesc& d) {
 }
 
 void ShapeAtlas::StartOver() {
-  std::fill(pixels_.begin(), pixels_.end(), Color32{255, 255, 255, 0});
   entries_.clear();
   index_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  packer_.Reset();
   generation_ = NextGeneration();
-  dirty_ = true;
 }
 
-bool ShapeAtlas::Place(int width, int height, int& x, int& y) {
-  if (shelfX_ + width > size_) {  // next shelf
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
-  }
-  if (shelfY_ + height > size_) return false;
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += width;
-  shelfHeight_ = std::max(shelfHeight_, height);
-  return true;
-}
-
-bool ShapeAtlas::DrawnTexels(int x, int y, int width, int height, float& x0, float& y0, float& x1, float& y1) const {
-  int minX = x + width, minY = y + height, maxX = x - 1, maxY = y - 1;
-  for (int j = y; j < y + height; ++j) {
-    const Color32* row = pixels_.data() + static_cast<size_t>(j) * size_;
-    for (int i = x; i < x + width; ++i) {
+bool ShapeAtlas::DrawnTexels(const std::vector<Color32>& cell, int width, int height, int& x0, int& y0, int& x1,
+                             int& y1) {
+  int minX = width, minY = height, maxX = -1, maxY = -1;
+  for (int j = 0; j < height; ++j) {
+    const Color32* row = cell.data() + static_cast<size_t>(j) * width;
+    for (int i = 0; i < width; ++i) {
       if (row[i].a == 0) continue;
       minX = std::min(minX, i);
       maxX = std::max(maxX, i);
@@ -89,25 +73,16 @@ bool ShapeAtlas::DrawnTexels(int x, int y, int width, int height, float& x0, flo
     }
   }
   if (maxX < minX) return false;
-  x0 = static_cast<float>(minX);
-  y0 = static_cast<float>(minY);
-  x1 = static_cast<float>(maxX + 1);
-  y1 = static_cast<float>(maxY + 1);
+  x0 = minX;
+  y0 = minY;
+  x1 = maxX + 1;
+  y1 = maxY + 1;
   return true;
 }
 
 void ShapeAtlas::BeginFrame() {
   if (full_) StartOver();
   full_ = false;
-}
-
-void ShapeAtlas::Flush() {
-  if (!dirty_) return;
-  for (Texture* t : {texture_.get(), pointTexture_.get()}) {
-    t->SetPixels(pixels_);
-    t->Apply();
-  }
-  dirty_ = false;
 }
 
 const ShapeAtlas::Entry* ShapeAtlas::Find(const ShapeDesc& desc) {
@@ -126,36 +101,33 @@ const ShapeAtlas::Entry* ShapeAtlas::Find(const ShapeDesc& desc) {
   const int h2 = static_cast<int>(std::ceil((hi.y - lo.y) * ppu)) + 2 * kPadding;
   if (w > kMaxEntryPixels || h2 > kMaxEntryPixels) return nullptr;
   int x = 0, y = 0;
-  if (!Place(w, h2, x, y)) {
+  if (!packer_.Place(w, h2, x, y)) {
     full_ = true;
     return nullptr;
   }
 
-  // Rasterise the mesh into its cell: local units to atlas pixels, y down.
+  // Rasterise the mesh into its cell, padding included (the block may hold what an entry of an
+  // earlier generation left there): local units to cell pixels, y down.
   std::vector<DrawVertex> vertices(mesh.vertexCount());
   for (int i = 0; i < mesh.vertexCount(); ++i) {
     const Vector3& p = mesh.vertices()[i];
     const uint8_t a = static_cast<uint8_t>(Mathf::Clamp01(mesh.colors()[i].a) * 255.0f + 0.5f);
-    vertices[i] = {x + kPadding + (p.x - lo.x) * ppu, y + kPadding + (hi.y - p.y) * ppu, Color32{255, 255, 255, a}, 0, 0};
+    vertices[i] = {kPadding + (p.x - lo.x) * ppu, kPadding + (hi.y - p.y) * ppu, Color32{255, 255, 255, a}, 0, 0};
   }
-  // Entries never overlap and a shape's triangles share edges without overlapping, so each texel
-  // is written once: replacing keeps white with the shape's coverage as alpha.
-  SoftwareRasterizer::DrawTriangles({pixels_.data(), size_, size_}, vertices.data(), static_cast<int>(vertices.size()),
+  // A shape's triangles share edges without overlapping, so each texel is written once:
+  // replacing keeps white with the shape's coverage as alpha.
+  std::vector<Color32> cell(static_cast<size_t>(w) * h2, Color32{255, 255, 255, 0});
+  SoftwareRasterizer::DrawTriangles({cell.data(), w, h2}, vertices.data(), static_cast<int>(vertices.size()),
                                     mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), nullptr,
                                     BlendMode::None);
+  for (Texture* t : {texture_.get(), pointTexture_.get()}) t->WriteRegion({x, y, w, h2}, cell.data(), w);
   // The quad spans the texels drawn, and half a texel more on each side: bilinear filtering
   // reaches no further, so every pixel it leaves out was transparent. Pixels cost more than
   // anything else on the devices that use the atlas.
-  float tx0 = static_cast<float>(x), ty0 = static_cast<float>(y);
-  float tx1 = static_cast<float>(x + w), ty1 = static_cast<float>(y + h2);
-  float half = 0;  // from the quad's corner to the texels' corner
-  if (DrawnTexels(x, y, w, h2, tx0, ty0, tx1, ty1)) {
-    half = 0.5f;
-    tx0 -= half;
-    ty0 -= half;
-    tx1 += half;
-    ty1 += half;
-  }
+  int cx0 = 0, cy0 = 0, cx1 = w, cy1 = h2;
+  const bool drawn = DrawnTexels(cell, w, h2, cx0, cy0, cx1, cy1);
+  const float half = drawn ? 0.5f : 0.0f;  // from the quad's corner to the texels' corner
+  const float tx0 = x + cx0 - half, ty0 = y + cy0 - half, tx1 = x + cx1 + half, ty1 = y + cy1 + half;
   // Local units from texels: the mesh's lower-left corner sits at the padding, y runs down.
   const float left = static_cast<float>(x + kPadding), top = static_cast<float>(y + kPadding);
   Entry e;
@@ -166,7 +138,6 @@ const ShapeAtlas::Entry* ShapeAtlas::Find(const ShapeDesc& desc) {
   e.uv = {tx0 / s, ty0 / s, (tx1 - tx0) / s, (ty1 - ty0) / s};
   entries_.push_back({desc, e});
   index_.emplace(h, entries_.size() - 1);
-  dirty_ = true;
   return &entries_.back().entry;
 }
 

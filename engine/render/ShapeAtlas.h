@@ -25,6 +25,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/ShapeMesher.h"
+#include "engine/render/ShelfPacker.h"
 
 namespace engine {
 
@@ -47,10 +48,9 @@ class ShapeAtlas {
   /// when the shape is empty or too large for the atlas (draw it as triangles then). Entries stay
   /// where they are until the generation changes.
   const Entry* Find(const ShapeDesc& desc);
-  /// The renderer calls BeginFrame before it asks for entries and Flush, which hands newly drawn
-  /// entries to the texture, before it submits the frame.
+  /// The renderer calls it before it asks for entries. New entries are written straight into the
+  /// textures, as blocks a renderer uploads on its own.
   void BeginFrame();
-  void Flush();
   /// The entries sampled bilinearly (turned or sheared shapes) and the same texels sampled by
   /// nearest texel (shapes square to the target).
   const Texture& texture() const { return *texture_; }
@@ -67,20 +67,18 @@ class ShapeAtlas {
     ShapeDesc desc;
     Entry entry;
   };
-  bool Place(int width, int height, int& x, int& y);
   /// The box of the texels with any opacity in a cell (texel edges); false when there are none.
-  bool DrawnTexels(int x, int y, int width, int height, float& x0, float& y0, float& x1, float& y1) const;
+  static bool DrawnTexels(const std::vector<Color32>& cell, int width, int height, int& x0, int& y0, int& x1,
+                          int& y1);
   void StartOver();
   static uint64_t Hash(const ShapeDesc& d);
 
   int size_;
   std::unique_ptr<Texture> texture_, pointTexture_;
-  std::vector<Color32> pixels_;
   std::unordered_multimap<uint64_t, size_t> index_;
   std::deque<Stored> entries_;  // a deque keeps entries in place as it grows
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  ShelfPacker packer_;
   uint64_t generation_;
-  bool dirty_ = false;
   bool full_ = false;  // start over at the next BeginFrame
 };
 

@@ -38,7 +38,47 @@ void Texture::SetPixels(std::vector<Color32> pixels) {
   pixels_ = std::move(pixels);
 }
 
-void Texture::Apply() { ++revision_; }
+void Texture::Apply() {
+  ++revision_;
+  written_.clear();
+  knownFrom_ = revision_;
+}
+
+namespace {
+constexpr size_t kRememberedWrites = 64;
+}
+
+void Texture::WriteRegion(const Region& area, const Color32* source, int sourceStride) {
+  if (area.width <= 0 || area.height <= 0) return;
+  if (area.x < 0 || area.y < 0 || area.x + area.width > width_ || area.y + area.height > height_) {
+    Log::Error("Texture '" + name + "': WriteRegion outside the " + std::to_string(width_) + " x " +
+               std::to_string(height_) + " image");
+    return;
+  }
+  for (int row = 0; row < area.height; ++row)
+    std::copy_n(source + static_cast<size_t>(row) * sourceStride, area.width,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(area.y + row) * width_ + area.x);
+  ++revision_;
+  if (written_.size() == kRememberedWrites) {
+    knownFrom_ = written_.front().revision;
+    written_.erase(written_.begin());
+  }
+  written_.push_back({revision_, area});
+}
+
+bool Texture::ChangedSince(uint64_t revision, Region& changed) const {
+  if (revision < knownFrom_ || revision > revision_) return false;
+  int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+  for (const Written& w : written_) {
+    if (w.revision <= revision) continue;
+    x0 = std::min(x0, w.area.x);
+    y0 = std::min(y0, w.area.y);
+    x1 = std::max(x1, w.area.x + w.area.width);
+    y1 = std::max(y1, w.area.y + w.area.height);
+  }
+  changed = x1 > x0 ? Region{x0, y0, x1 - x0, y1 - y0} : Region{};
+  return true;
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   std::string error;

@@ -40,6 +40,18 @@ class Texture : public Object {
   void Apply();
   uint64_t revision() const { return revision_; }
 
+  /// A block of pixels, [x, x + width) x [y, y + height) from the top-left.
+  struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  /// Copies `area.width` x `area.height` pixels from `source` (rows `sourceStride` pixels apart)
+  /// to `area` and marks only that block changed: a renderer holding an earlier revision uploads
+  /// the blocks written since, not the whole image. The area must lie inside the image.
+  void WriteRegion(const Region& area, const Color32* source, int sourceStride);
+  /// The bounds of the blocks written after `revision`; false when more changed than that (an
+  /// Apply, or more writes than are remembered), so the whole image must be uploaded.
+  bool ChangedSince(uint64_t revision, Region& changed) const;
+
   /// Loads a PNG/JPEG/BMP from a file; null and one log line naming the file when it fails.
   static std::shared_ptr<Texture> Load(const std::string& path);
   /// The same without logging: null and `error` says why.
@@ -51,6 +63,14 @@ class Texture : public Object {
   int width_, height_;
   std::vector<Color32> pixels_;
   uint64_t revision_ = 1;
+  /// Blocks written by WriteRegion, each with the revision it made, oldest first: every change
+  /// after revision knownFrom_ is in the list.
+  struct Written {
+    uint64_t revision;
+    Region area;
+  };
+  std::vector<Written> written_;
+  uint64_t knownFrom_ = 1;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Canvas::ApplyScreenSize(int width, int height) {
   rt->SetPosition({width * 0.5f, height * 0.5f, 0});
 }
 
-void Canvas::Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders, ShapeAtlas* atlas) {
+void Canvas::Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders, const CanvasAtlases& atlases) {
   ApplyScreenSize(width, height);
   CanvasDrawContext context;
   context.list = &list;
@@ -96,7 +96,8 @@ void Canvas::Draw(DrawList& list, int width, int height, const ShaderRegistry* s
   context.screenHeight = height;
   context.scaleFactor = scaleFactor_;
   context.shaders = shaders;
-  context.atlas = atlas;
+  context.atlas = atlases.shapes;
+  context.images = atlases.images;
   context.time = Time::time();
   DrawTree(gameObject(), context, 1.0f);
 }
@@ -126,14 +127,17 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   return out;
 }
 
-void Canvas::DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders, ShapeAtlas* atlas) {
-  for (Canvas* canvas : RootCanvases()) canvas->Draw(list, width, height, shaders, atlas);
+void Canvas::DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders,
+                     const CanvasAtlases& atlases) {
+  for (Canvas* canvas : RootCanvases()) canvas->Draw(list, width, height, shaders, atlases);
 }
 
 int Canvas::AttachTo(Renderer& renderer) {
   Renderer* r = &renderer;
   return renderer.AddOverlay(
-      [r](DrawList& list, int width, int height) { DrawAll(list, width, height, &r->shaders(), r->shapeAtlas()); });
+      [r](DrawList& list, int width, int height) {
+        DrawAll(list, width, height, &r->shaders(), {r->shapeAtlas(), r->imageAtlas()});
+      });
 }
 
 }  // namespace engine

@@ -19,7 +19,6 @@ namespace engine {
 class RectTransform;
 class Renderer;
 class ShaderRegistry;
-class ShapeAtlas;
 
 class Canvas : public Component {
  public:
@@ -40,15 +39,16 @@ class Canvas : public Component {
   /// again with the render target's).
   void ApplyScreenSize(int width, int height);
   /// Appends every visible graphic below this canvas, in hierarchy order; images with a
-  /// material draw through `shaders` (without them, as plain images), vector shapes as quads
-  /// from `atlas` when there is one.
-  void Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr, ShapeAtlas* atlas = nullptr);
+  /// material draw through `shaders` (without them, as plain images), vector shapes and texts
+  /// from the atlases there are.
+  void Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr,
+            const CanvasAtlases& atlases = {});
 
   /// Every enabled root canvas, in drawing order (bottom first).
   static std::vector<Canvas*> RootCanvases();
   /// Lays out and draws every root canvas.
   static void DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr,
-                      ShapeAtlas* atlas = nullptr);
+                      const CanvasAtlases& atlases = {});
   /// Makes `renderer` draw the canvases as its overlay, after the world and the full-screen
   /// passes, with its shaders; returns the overlay's id. The application calls it once.
   static int AttachTo(Renderer& renderer);

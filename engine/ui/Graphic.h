@@ -16,9 +16,16 @@ namespace engine {
 class Canvas;
 class Material;
 class RectTransform;
+class ImageAtlas;
 class ShaderRegistry;
 class ShapeAtlas;
 class Texture;
+
+/// The atlases an accelerated renderer lends the canvas (see ShapeAtlas and ImageAtlas).
+struct CanvasAtlases {
+  ShapeAtlas* shapes = nullptr;
+  ImageAtlas* images = nullptr;
+};
 
 /// What a graphic needs to turn its rectangle into window pixels.
 struct CanvasDrawContext {
@@ -30,6 +37,8 @@ struct CanvasDrawContext {
   float time = 0;                         // frame clock, for shaders that move
   /// Set on accelerated devices: vector shapes may draw as one quad from it (see ShapeAtlas).
   ShapeAtlas* atlas = nullptr;
+  /// Set on accelerated devices: texts drawn a texel per pixel take their texels from it.
+  ImageAtlas* images = nullptr;
 };
 
 class Graphic : public Component {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,10 @@ namespace {
 // The texture is stretched rather than redrawn while the scale stays within this band of the
 // drawn one and keeps changing (an animation).
 constexpr float kStretchMin = 0.7f, kStretchMax = 1.25f;
+// A text drawn within this fraction of the scale it was rasterised at is shown a texel per
+// pixel: the rounding of the scale stays far inside it, and glyphs that much larger or smaller
+// look the same.
+constexpr float kExactScale = 0.0025f;
 
 // Tabs become spaces and other control characters are dropped: fonts draw boxes for them.
 std::u32string Sanitize(const std::u32string& in) {
@@ -99,7 +104,7 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   if (!rt) return;
   Affine2D m = rt->localToWorldMatrix();
   // Pixels per local unit, rounded so float noise in an unchanged hierarchy is no change.
-  float pixelScale = std::round(std::sqrt(std::fabs(m.Determinant())) * 256.0f) / 256.0f;
+  float pixelScale = std::round(std::sqrt(std::fabs(m.Determinant())) * 1024.0f) / 1024.0f;
   if (pixelScale < 0.01f) return;
   Key key = CurrentKey();
   if (NeedsRaster(key, pixelScale)) {
@@ -109,22 +114,28 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   lastWantedScale_ = pixelScale;
   if (!raster_.texture) return;
 
+  // Unrotated and drawn at its own scale (up to the rounding above): a texel per pixel, landing
+  // on whole pixels and sampled as they are, so glyphs stay sharp; stretched or turned, filter
+  // them.
+  const float s = rasterScale_;
+  const bool pixelExact = m.b == 0 && m.c == 0 && std::fabs(m.a / s - 1) < kExactScale &&
+                          std::fabs(m.d / s - 1) < kExactScale;
+  const float sx = pixelExact ? m.a : s, sy = pixelExact ? m.d : s;
   Rect r = rt->rect();
-  float s = rasterScale_;
-  Rect quad{r.xMin() + raster_.x / s, r.yMax() - (raster_.y + raster_.texture->height()) / s,
-            raster_.texture->width() / s, raster_.texture->height() / s};
-  // Unrotated and drawn at its own scale: land on whole pixels and sample them as they are, so
-  // glyphs stay sharp; stretched or turned, filter them.
-  bool pixelExact = m.b == 0 && m.c == 0 && std::fabs(m.a - s) < 1e-3f && std::fabs(m.d - s) < 1e-3f;
+  Rect quad{r.xMin() + raster_.x / sx, r.yMax() - (raster_.y + raster_.texture->height()) / sy,
+            raster_.texture->width() / sx, raster_.texture->height() / sy};
   if (pixelExact) {
     Vector2 topLeft = m.MultiplyPoint(Vector2{quad.xMin(), quad.yMax()});
-    quad.x += (std::round(topLeft.x) - topLeft.x) / s;
-    quad.y += (std::round(topLeft.y) - topLeft.y) / s;
+    quad.x += (std::round(topLeft.x) - topLeft.x) / sx;
+    quad.y += (std::round(topLeft.y) - topLeft.y) / sy;
   }
   raster_.texture->filterMode = pixelExact ? FilterMode::Point : FilterMode::Bilinear;
   Color base = bakesColor() ? Color{1, 1, 1, color.a} : color;
   Color32 c = VertexColor(base, alpha);
   if (c.a == 0) return;
+  if (pixelExact && context.images)
+    if (const ImageAtlas::Entry* e = context.images->Find(*raster_.texture))
+      return AddQuad(context, quad, c, &context.images->texture(), e->uv);
   AddQuad(context, quad, c, raster_.texture.get());
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/SoftwareRenderDevice.h"
 #include "engine/render/Sprite.h"
@@ -76,6 +78,58 @@ TEST_F(BackendTest, SoftwareRasteriserMatchesSdlGeometry) {
   const PictureDifference d = Compare(ours, theirs, 24, "sdl_software");
   EXPECT_LT(d.mean, 1.5);
   EXPECT_LT(d.far, static_cast<int>(ours.pixels.size() / 100));  // edge pixels only
+}
+
+// Atlases change their textures a block at a time and the device uploads only the blocks
+// written since its copy; an Apply, or more blocks than the texture remembers, uploads it all.
+TEST_F(BackendTest, TheDeviceCopyFollowsBlocksWrittenIntoATexture) {
+  auto device = engine::SdlRenderDevice::Create(window, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  ASSERT_NE(device, nullptr) << SDL_GetError();
+  constexpr int kSide = 32;
+  engine::Texture texture(kSide, kSide, "Blocks");
+  texture.filterMode = engine::FilterMode::Point;
+  const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  texture.SetPixels(std::vector<Color32>(kSide * kSide, red));
+  texture.Apply();
+  // The texture a texel per pixel at the top-left of the target.
+  auto draw = [&] {
+    engine::DrawList list;
+    engine::DrawBatch& b = list.BatchFor(&texture, engine::BlendMode::None);
+    const float s = kSide;
+    b.vertices = {{0, 0, Color32{255, 255, 255, 255}, 0, 0}, {s, 0, Color32{255, 255, 255, 255}, 1, 0},
+                  {s, s, Color32{255, 255, 255, 255}, 1, 1}, {0, s, Color32{255, 255, 255, 255}, 0, 1}};
+    b.indices = {0, 1, 2, 0, 2, 3};
+    device->Clear(Color::black());
+    device->Submit(list);
+    Frame f;
+    EXPECT_TRUE(device->ReadPixels(f.pixels, f.width, f.height));
+    return f;
+  };
+  auto at = [](const Frame& f, int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x]; };
+  EXPECT_EQ(at(draw(), 20, 20), red);
+
+  const std::vector<Color32> block(8 * 8, green);
+  texture.WriteRegion({16, 16, 8, 8}, block.data(), 8);
+  Frame f = draw();
+  EXPECT_EQ(at(f, 19, 19), green);
+  EXPECT_EQ(at(f, 12, 19), red);
+  EXPECT_EQ(at(f, 27, 27), red);
+
+  for (int i = 0; i < 100; ++i) texture.WriteRegion({i % 4, 0, 1, 1}, &blue, 1);  // more than it remembers
+  engine::Texture::Region changed;
+  EXPECT_FALSE(texture.ChangedSince(texture.revision() - 90, changed));
+  EXPECT_TRUE(texture.ChangedSince(texture.revision() - 2, changed));
+  EXPECT_EQ(changed.width, 2);
+  f = draw();
+  EXPECT_EQ(at(f, 2, 0), blue);
+  EXPECT_EQ(at(f, 19, 19), green);
+
+  texture.SetPixels(std::vector<Color32>(kSide * kSide, blue));
+  texture.Apply();
+  EXPECT_FALSE(texture.ChangedSince(texture.revision() - 1, changed));
+  EXPECT_TRUE(texture.ChangedSince(texture.revision(), changed));
+  EXPECT_EQ(changed.width, 0);  // nothing since the current revision
+  EXPECT_EQ(at(draw(), 19, 19), blue);
 }
 
 // With a display (run the tests under xvfb-run without SDL_VIDEODRIVER=dummy), OpenGL must draw

@@ -231,7 +231,6 @@ TEST(ShapeTest, AtlasQuadsHoldTheDrawnTexelsAndLittleElse) {
     atlas.BeginFrame();
     const engine::ShapeAtlas::Entry* e = atlas.Find(d);
     ASSERT_NE(e, nullptr);
-    atlas.Flush();
     const engine::Texture& t = atlas.texture();
     const float x0 = e->uv.xMin() * size, y0 = e->uv.yMin() * size, x1 = e->uv.xMax() * size, y1 = e->uv.yMax() * size;
     // The drawn texels: the entry is the atlas's only one.
@@ -271,7 +270,6 @@ TEST(ShapeTest, AtlasStartsOverOnlyBetweenFrames) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(atlas.Find(dot(0.5f)), first);  // the same shape, the same entry
   // The entry holds the disc: opaque at its centre, clear at its corner.
-  atlas.Flush();
   const engine::Texture& t = atlas.texture();
   const auto texel = [&](float u, float v) { return t.GetPixel(int(u * 64), int(v * 64)).a; };
   EXPECT_EQ(texel(first->uv.center().x, first->uv.center().y), 255);
@@ -282,7 +280,6 @@ TEST(ShapeTest, AtlasStartsOverOnlyBetweenFrames) {
   while (atlas.Find(dot(0.5f + placed * 0.01f))) ++placed;  // fill it up within the frame
   EXPECT_GT(placed, 2);
   EXPECT_EQ(atlas.generation(), generation);  // entries of this frame stay valid
-  atlas.Flush();
   atlas.BeginFrame();
   EXPECT_NE(atlas.generation(), generation);
   EXPECT_EQ(atlas.entryCount(), 0);

@@ -6,6 +6,7 @@
 
 #include "UITestSupport.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
@@ -136,6 +137,74 @@ TEST_F(TextTest, RasterisesOnlyWhenWhatItShowsChanges) {
   t->transform()->SetLocalScale({0.5f, 0.5f, 1});
   Draw();
   EXPECT_EQ(t->rasterCount(), 5);  // far from the drawn scale: redrawn at once
+}
+
+// On accelerated devices texts shown a texel per pixel draw from one atlas texture: one batch
+// for every label, and only what changed is copied in again.
+TEST_F(TextTest, LabelsDrawnAtTheirScaleShareTheImageAtlas) {
+  ImageAtlas atlas(512, 256);
+  auto draw = [&] {
+    DrawList list;
+    atlas.BeginFrame();
+    Canvas::DrawAll(list, 1920, 1080, nullptr, {nullptr, &atlas});
+    return list;
+  };
+  Text* a = Label("Level 1");
+  Text* b = Label("Уровень 2");
+  Label("Three");
+  DrawList list = draw();
+  ASSERT_EQ(list.batches().size(), 1u);
+  EXPECT_EQ(list.batches()[0].texture, &atlas.texture());
+  EXPECT_EQ(list.triangleCount(), 6);
+  EXPECT_EQ(atlas.entryCount(), 3);
+
+  // The entry holds the text's texels, a texel per pixel.
+  const Texture* own = a->cachedTexture();
+  const ImageAtlas::Entry* e = atlas.Find(*own);
+  ASSERT_NE(e, nullptr);
+  const int x0 = static_cast<int>(std::lround(e->uv.xMin() * 512)), y0 = static_cast<int>(std::lround(e->uv.yMin() * 256));
+  EXPECT_EQ(std::lround(e->uv.width * 512), own->width());
+  int differing = 0;
+  for (int y = 0; y < own->height(); ++y)
+    for (int x = 0; x < own->width(); ++x) differing += !(atlas.texture().GetPixel(x0 + x, y0 + y) == own->GetPixel(x, y));
+  EXPECT_EQ(differing, 0);
+
+  // A changed text takes a new entry; an unchanged frame copies nothing.
+  const uint64_t revision = atlas.texture().revision();
+  draw();
+  EXPECT_EQ(atlas.texture().revision(), revision);
+  b->text = "Уровень 3";
+  EXPECT_EQ(draw().batches().size(), 1u);
+  EXPECT_EQ(atlas.entryCount(), 4);
+  Texture::Region changed;
+  ASSERT_TRUE(atlas.texture().ChangedSince(revision, changed));
+  EXPECT_EQ(changed.width, b->cachedTexture()->width() + 2);  // the new entry and its border only
+
+  // A stretched text draws from its own texture, filtered, between the others.
+  a->transform()->SetLocalScale({0.9f, 0.9f, 1});
+  list = draw();
+  ASSERT_EQ(list.batches().size(), 2u);
+  EXPECT_EQ(list.batches()[0].texture, a->cachedTexture());
+  EXPECT_EQ(a->cachedTexture()->filterMode, FilterMode::Bilinear);
+}
+
+// Texts that keep changing fill the atlas with old copies; it starts over between frames, and
+// texts that do not fit meanwhile draw from their own textures.
+TEST_F(TextTest, AFullImageAtlasStartsOverBetweenFrames) {
+  ImageAtlas atlas(256, 64);
+  Text* t = Label("0", {300, 60});
+  int fromOwnTexture = 0;
+  for (int i = 1; i < 40; ++i) {
+    t->text = std::to_string(i * 1111);
+    DrawList list;
+    atlas.BeginFrame();
+    Canvas::DrawAll(list, 1920, 1080, nullptr, {nullptr, &atlas});
+    ASSERT_EQ(list.batches().size(), 1u);
+    fromOwnTexture += list.batches()[0].texture == t->cachedTexture();
+  }
+  EXPECT_GT(atlas.startOvers(), 0);
+  EXPECT_LE(fromOwnTexture, atlas.startOvers() + 1);  // at most the frames that found it full
+  EXPECT_LE(atlas.entryCount(), 10);
 }
 
 TEST_F(TextTest, AWindowResizedThroughManySizesKeepsFewFontsOpen) {

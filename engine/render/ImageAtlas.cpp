@@ -1,0 +1,65 @@
+#include "engine/render/ImageAtlas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+constexpr int kPadding = 1;  // transparent texels round each entry
+}
+
+ImageAtlas::ImageAtlas(int width, int height)
+    : texture_(std::make_unique<Texture>(width, height, "ImageAtlas")), packer_(width, height) {
+  texture_->filterMode = FilterMode::Point;
+}
+
+ImageAtlas::~ImageAtlas() = default;
+
+const ImageAtlas::Entry* ImageAtlas::Find(const Texture& image) {
+  const int w = image.width() + 2 * kPadding, h = image.height() + 2 * kPadding;
+  auto it = entries_.find(image.GetInstanceID());
+  if (it != entries_.end() && it->second.revision == image.revision()) {
+    if (it->second.lastFrame != frame_) usedArea_ += static_cast<int64_t>(w) * h;
+    it->second.lastFrame = frame_;
+    return &it->second;
+  }
+  if (image.width() == 0 || image.height() == 0) return nullptr;
+  int x = 0, y = 0;
+  if (!packer_.Place(w, h, x, y)) {
+    full_ = true;
+    return nullptr;
+  }
+  // The padding is written too: the block may hold what an earlier entry left there.
+  std::vector<Color32> block(static_cast<size_t>(w) * h, Color32{0, 0, 0, 0});
+  for (int row = 0; row < image.height(); ++row)
+    std::copy_n(image.pixels().begin() + static_cast<std::ptrdiff_t>(row) * image.width(), image.width(),
+                block.begin() + static_cast<std::ptrdiff_t>(row + kPadding) * w + kPadding);
+  texture_->WriteRegion({x, y, w, h}, block.data(), w);
+
+  Entry& e = entries_[image.GetInstanceID()];
+  const float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
+  e.uv = {(x + kPadding) / tw, (y + kPadding) / th, image.width() / tw, image.height() / th};
+  e.revision = image.revision();
+  e.lastFrame = frame_;
+  usedArea_ += static_cast<int64_t>(w) * h;
+  return &e;
+}
+
+void ImageAtlas::BeginFrame() {
+  const int64_t capacity = static_cast<int64_t>(packer_.width()) * packer_.height();
+  if (full_ && usedArea_ * 4 < capacity * 3) StartOver();
+  full_ = false;
+  usedArea_ = 0;
+  ++frame_;
+}
+
+void ImageAtlas::StartOver() {
+  entries_.clear();
+  packer_.Reset();
+  ++startOvers_;
+}
+
+}  // namespace engine
