@@ -44,6 +44,7 @@ inline void WithOpenGLRenderer(benchmark::State& state, const char* title, int w
   if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
   engine::Engine::Reset();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  engine::Renderer::PrepareWindowAttributes();
   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   std::unique_ptr<engine::Renderer> renderer = window ? engine::Renderer::CreateForWindow(window, false) : nullptr;

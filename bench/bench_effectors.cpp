@@ -150,6 +150,8 @@ void IdleFrames(benchmark::State& state, Renderer& renderer) {
   Placement p(renderer);
   if (!p.Ready()) return state.SkipWithError("level 1 with a bar of 8 and 10 effectors could not be set up");
   for (auto _ : state) p.Frame();
+  state.counters["batches"] = renderer.stats().batches;
+  state.counters["triangles"] = renderer.stats().triangles;
 }
 
 void DragFrames(benchmark::State& state, Renderer& renderer) {
@@ -162,6 +164,8 @@ void DragFrames(benchmark::State& state, Renderer& renderer) {
     p.MovePointer(++i);
     p.Frame();
   }
+  state.counters["batches"] = renderer.stats().batches;
+  state.counters["triangles"] = renderer.stats().triangles;
 }
 
 void BM_PlacementFrameSoftware(benchmark::State& state) {

@@ -102,6 +102,7 @@ bool Application::InitVideo() {
   }
   sdlStarted_ = true;
   if (options_.headless) return true;
+  Renderer::PrepareWindowAttributes();
   window_ = SDL_CreateWindow("Wobble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!window_) {

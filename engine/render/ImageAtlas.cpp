@@ -14,6 +14,7 @@ constexpr int kPadding = 1;  // transparent texels round each entry
 ImageAtlas::ImageAtlas(int width, int height)
     : texture_(std::make_unique<Texture>(width, height, "ImageAtlas")), packer_(width, height) {
   texture_->filterMode = FilterMode::Point;
+  ReserveWhiteBlock(packer_, {texture_.get()});
 }
 
 ImageAtlas::~ImageAtlas() = default;
@@ -59,6 +60,7 @@ void ImageAtlas::BeginFrame() {
 void ImageAtlas::StartOver() {
   entries_.clear();
   packer_.Reset();
+  ReserveWhiteBlock(packer_, {texture_.get()});
   ++startOvers_;
 }
 

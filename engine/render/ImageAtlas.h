@@ -12,7 +12,8 @@
 // When the atlas is full, the images left in that frame draw from their own textures and, if
 // the images drawn in that frame took less than three quarters of the atlas (the rest being
 // copies of images that changed or went away), the atlas starts over at the beginning of the
-// next frame; the images drawn then take entries again.
+// next frame; the images drawn then take entries again. A small block of white lets untextured
+// geometry join the atlas's batches (Texture::whiteTexel).
 
 #include <cstdint>
 #include <memory>

@@ -17,6 +17,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SdlRenderDevice.h"
 #include "engine/render/ShapeAtlas.h"
 #include "engine/render/Texture.h"
 
@@ -73,6 +74,8 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsy
   Log::Info("Renderer: " + device->driverName() + (device->software() ? " (software)" : " (accelerated)"));
   return std::unique_ptr<Renderer>(new Renderer(std::move(device)));
 }
+
+void Renderer::PrepareWindowAttributes() { SdlRenderDevice::PrepareWindowAttributes(); }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
   auto device = RenderDevice::Headless(width, height);

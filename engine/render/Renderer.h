@@ -51,6 +51,9 @@ class Renderer {
   /// Draws into the window (accelerated, or software when that fails); null when the window
   /// has no renderer (logged).
   static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync = true);
+  /// Sets what the renderer wants of a window (no depth or stencil buffer): call it before
+  /// creating the window CreateForWindow will draw into.
+  static void PrepareWindowAttributes();
   /// Draws into an image of its own with SDL's software renderer; no display needed.
   static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
   /// Draws with a device made by the caller (tests compare devices); null without one.

@@ -48,7 +48,16 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
   targetPixels_ = static_cast<int64_t>(width()) * height();
 }
 
+void SdlRenderDevice::PrepareWindowAttributes() {
+  // Drawing in 2D needs neither depth nor stencil. Mesa's llvmpipe draws an axis-aligned quad as
+  // one rectangle (cheaper to set up than its two triangles) only into a target without them.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, uint32_t flags) {
+  // A window made without OpenGL is made again by SDL's OpenGL renderer, with these.
+  PrepareWindowAttributes();
   // SDL turns batching off when a driver is named by hint; the engine's one OpenGL call (glFlush,
   // see StartQueued) comes right after SDL_RenderFlush, so batching is always safe and saves a
   // flush per draw.
@@ -131,11 +140,17 @@ void SdlRenderDevice::Clear(const Color& color) {
 
 void SdlRenderDevice::Submit(const DrawList& list) {
   const float budget = kStartWorkScreens * static_cast<float>(targetPixels_);
+  const Texture* last = nullptr;  // the texture of the batch before
   for (const DrawBatch& b : list.batches()) {
     const int count = static_cast<int>(b.indices.size()) / 3 * 3;
     if (count == 0 || b.vertices.empty()) continue;
-    Entry* e = b.texture ? Bind(*b.texture) : nullptr;
-    if (b.texture && !e) continue;
+    // Untextured geometry after an atlas with a white block samples the block: SDL then merges
+    // it into one draw with its neighbours of that atlas.
+    const Texture* source = b.texture ? b.texture : (last && last->whiteTexel ? last : nullptr);
+    const float* fixedUv = b.texture || !source ? nullptr : &source->whiteTexel->x;
+    Entry* e = source ? Bind(*source) : nullptr;
+    if (source && !e) continue;
+    last = source;
     SDL_Texture* texture = e ? e->sdl : nullptr;
     if (!e) {
       SDL_SetRenderDrawBlendMode(renderer_, ToSdl(b.blend));
@@ -144,7 +159,7 @@ void SdlRenderDevice::Submit(const DrawList& list) {
       e->blendMode = static_cast<int>(b.blend);
     }
     if (!glFlush_) {
-      Draw(b, texture, 0, count);
+      Draw(b, texture, fixedUv, 0, count);
       continue;
     }
     // Hand over the batch in parts of about `budget` pixels of work, starting the GPU on each.
@@ -152,19 +167,22 @@ void SdlRenderDevice::Submit(const DrawList& list) {
     for (int i = 0; i < count; i += 3) {
       queuedWork_ += TriangleWork(b, i);
       if (queuedWork_ < budget) continue;
-      Draw(b, texture, begin, i + 3);
+      Draw(b, texture, fixedUv, begin, i + 3);
       begin = i + 3;
       StartQueued();
     }
-    if (begin < count) Draw(b, texture, begin, count);
+    if (begin < count) Draw(b, texture, fixedUv, begin, count);
   }
 }
 
-void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, int begin, int end) {
+void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, int begin, int end) {
   const DrawVertex* v = b.vertices.data();
   constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+  // A fixed texture coordinate is read for every vertex (a stride of 0).
+  const float* uv = fixedUv ? fixedUv : &v->u;
+  const int uvStride = fixedUv ? 0 : stride;
   if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
-                            &v->u, stride, static_cast<int>(b.vertices.size()), b.indices.data() + begin, end - begin,
+                            uv, uvStride, static_cast<int>(b.vertices.size()), b.indices.data() + begin, end - begin,
                             static_cast<int>(sizeof(int))) != 0)
     Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
 }

@@ -23,6 +23,8 @@ class SdlRenderDevice : public RenderDevice {
  public:
   /// SDL's renderer for the window with SDL_RENDERER_* `flags`; null (no log) when SDL has none.
   static std::unique_ptr<SdlRenderDevice> Create(SDL_Window* window, uint32_t flags);
+  /// Sets the OpenGL attributes the device wants of a window: call it before creating one.
+  static void PrepareWindowAttributes();
   ~SdlRenderDevice() override;
 
   int width() const override;
@@ -52,8 +54,8 @@ class SdlRenderDevice : public RenderDevice {
   /// Brings the SDL texture up to `texture`: the blocks written since the entry's revision when
   /// the texture can tell them, else every pixel.
   static void Upload(Entry& e, const Texture& texture);
-  /// Queues the triangles of b.indices[begin, end).
-  void Draw(const DrawBatch& b, SDL_Texture* texture, int begin, int end);
+  /// Queues the triangles of b.indices[begin, end), every vertex at `fixedUv` when it is set.
+  void Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, int begin, int end);
   /// Pixels of work a triangle gives the GPU (its area and its setup).
   static float TriangleWork(const DrawBatch& b, int first);
   /// Hands SDL's queue to OpenGL and starts the GPU on it (see Submit).

@@ -37,6 +37,7 @@ ShapeAtlas::ShapeAtlas(int size)
       pointTexture_(std::make_unique<Texture>(size, size, "ShapeAtlasPoint")), packer_(size, size),
       generation_(NextGeneration()) {
   pointTexture_->filterMode = FilterMode::Point;
+  ReserveWhiteBlock(packer_, {texture_.get(), pointTexture_.get()});
 }
 
 ShapeAtlas::~ShapeAtlas() = default;
@@ -56,6 +57,7 @@ void ShapeAtlas::StartOver() {
   entries_.clear();
   index_.clear();
   packer_.Reset();
+  ReserveWhiteBlock(packer_, {texture_.get(), pointTexture_.get()});
   generation_ = NextGeneration();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class Texture : public Object {
 
   /// How the renderer samples the texture when it is scaled.
   FilterMode filterMode = FilterMode::Bilinear;
+  /// Set on atlases that keep a block of opaque white: its centre in texture coordinates (v
+  /// down). A device may draw untextured geometry with this texture sampling there, which looks
+  /// the same and joins the texture's batches.
+  std::optional<Vector2> whiteTexel;
 
   /// Pixels row by row from the top-left, RGBA8.
   const std::vector<Color32>& pixels() const { return pixels_; }

@@ -132,6 +132,46 @@ TEST_F(BackendTest, TheDeviceCopyFollowsBlocksWrittenIntoATexture) {
   EXPECT_EQ(at(draw(), 19, 19), blue);
 }
 
+// Untextured geometry drawn after an atlas samples the atlas's white block (to join its
+// batches): it must look as untextured geometry does, whatever else the atlas holds. Checked on
+// SDL's software renderer and, with a display, on OpenGL.
+void ExpectUntexturedColoursAfterAnAtlas(engine::RenderDevice& device) {
+  engine::Texture atlas(32, 32, "Atlas");
+  atlas.SetPixels(std::vector<Color32>(32 * 32, Color32{255, 0, 0, 255}));
+  atlas.Apply();
+  const std::vector<Color32> white(4 * 4, Color32{255, 255, 255, 255});
+  atlas.WriteRegion({20, 8, 4, 4}, white.data(), 4);
+  atlas.whiteTexel = engine::Vector2(22.0f / 32, 10.0f / 32);
+  auto quad = [](engine::DrawBatch& b, float x0, float x1, Color32 c) {
+    b.vertices = {{x0, 0, c, 0, 0}, {x1, 0, c, 1, 0}, {x1, 40, c, 1, 1}, {x0, 40, c, 0, 1}};
+    b.indices = {0, 1, 2, 0, 2, 3};
+  };
+  engine::DrawList list;
+  quad(list.BatchFor(&atlas, engine::BlendMode::Blend), 0, 40, Color32{255, 255, 255, 255});
+  quad(list.BatchFor(nullptr, engine::BlendMode::Blend), 50, 90, Color32{10, 200, 30, 255});
+  quad(list.BatchFor(&atlas, engine::BlendMode::Blend), 100, 140, Color32{255, 255, 255, 255});
+  quad(list.BatchFor(nullptr, engine::BlendMode::Blend), 150, 190, Color32{40, 60, 250, 128});
+  ASSERT_EQ(list.batches().size(), 4u);
+  device.SetTarget(nullptr);
+  device.Clear(Color::black());
+  device.Submit(list);
+  Frame f;
+  ASSERT_TRUE(device.ReadPixels(f.pixels, f.width, f.height));
+  auto at = [&](int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x]; };
+  EXPECT_EQ(at(20, 20), (Color32{255, 0, 0, 255})) << device.driverName();
+  EXPECT_EQ(at(70, 20), (Color32{10, 200, 30, 255})) << device.driverName();
+  const Color32 blended = at(170, 20);  // half of the blue over black
+  EXPECT_NEAR(blended.r, 20, 2) << device.driverName();
+  EXPECT_NEAR(blended.g, 30, 2) << device.driverName();
+  EXPECT_NEAR(blended.b, 125, 2) << device.driverName();
+}
+
+TEST_F(BackendTest, UntexturedGeometryAfterAnAtlasKeepsItsColours) {
+  auto device = engine::SdlRenderDevice::Create(window, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  ASSERT_NE(device, nullptr) << SDL_GetError();
+  ExpectUntexturedColoursAfterAnAtlas(*device);
+}
+
 // With a display (run the tests under xvfb-run without SDL_VIDEODRIVER=dummy), OpenGL must draw
 // the same picture as the rasteriser, also when the device hands a large frame over in parts:
 // every triangle once, in order. The shapes are see-through, so one drawn twice shows.
@@ -141,6 +181,7 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
   SDL_Window* window = nullptr;
   std::unique_ptr<engine::SdlRenderDevice> gl;
   if (driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen") {
+    engine::SdlRenderDevice::PrepareWindowAttributes();
     window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (window) gl = engine::SdlRenderDevice::Create(window, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   }
@@ -162,6 +203,7 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
   renderer->UseShapeAtlas(true);  // as the OpenGL renderer draws shapes
   Render();  // unturned shapes move to their exact entries once their size held for a frame
   const Frame ours = Render();
+  ExpectUntexturedColoursAfterAnAtlas(*gl);
   auto glRenderer = engine::Renderer::Create(std::move(gl));
   glRenderer->RenderFrame();
   Frame theirs;

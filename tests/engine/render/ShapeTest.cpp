@@ -233,11 +233,18 @@ TEST(ShapeTest, AtlasQuadsHoldTheDrawnTexelsAndLittleElse) {
     ASSERT_NE(e, nullptr);
     const engine::Texture& t = atlas.texture();
     const float x0 = e->uv.xMin() * size, y0 = e->uv.yMin() * size, x1 = e->uv.xMax() * size, y1 = e->uv.yMax() * size;
-    // The drawn texels: the entry is the atlas's only one.
+    // The drawn texels: the entry is the atlas's only one, beside the white block it keeps for
+    // untextured geometry.
+    ASSERT_TRUE(t.whiteTexel.has_value());
+    const auto white = [&](int x, int y) {
+      return std::fabs(x + 0.5f - t.whiteTexel->x * size) < 2 && std::fabs(y + 0.5f - t.whiteTexel->y * size) < 2;
+    };
+    EXPECT_EQ(t.GetPixel(static_cast<int>(t.whiteTexel->x * size), static_cast<int>(t.whiteTexel->y * size)),
+              (engine::Color32{255, 255, 255, 255}));
     int minX = size, minY = size, maxX = -1, maxY = -1;
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x)
-        if (t.GetPixel(x, y).a > 0) {
+        if (t.GetPixel(x, y).a > 0 && !white(x, y)) {
           minX = std::min(minX, x);
           maxX = std::max(maxX, x);
           minY = std::min(minY, y);
