@@ -8,12 +8,21 @@
 namespace engine {
 
 namespace {
-constexpr int kPadding = 1;  // transparent texels round each entry
-}
+constexpr int kPadding = 1;  // texels round each entry: bilinear filtering reaches one beyond
 
-ImageAtlas::ImageAtlas(int width, int height)
-    : texture_(std::make_unique<Texture>(width, height, "ImageAtlas")), packer_(width, height) {
-  texture_->filterMode = FilterMode::Point;
+// The image with its edge texels repeated `kPadding` times round it.
+std::vector<Color32> Padded(const Texture& image) {
+  const int w = image.width() + 2 * kPadding, h = image.height() + 2 * kPadding;
+  std::vector<Color32> block(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) block[static_cast<size_t>(y) * w + x] = image.GetPixel(x - kPadding, y - kPadding);
+  return block;
+}
+}  // namespace
+
+ImageAtlas::ImageAtlas(int width, int height, int maxSide)
+    : texture_(std::make_unique<Texture>(width, height, "ImageAtlas")), packer_(width, height), maxSide_(maxSide) {
+  texture_->filterMode = FilterMode::Bilinear;
   ReserveWhiteBlock(packer_, {texture_.get()});
 }
 
@@ -27,17 +36,15 @@ const ImageAtlas::Entry* ImageAtlas::Find(const Texture& image) {
     it->second.lastFrame = frame_;
     return &it->second;
   }
-  if (image.width() == 0 || image.height() == 0) return nullptr;
+  if (image.width() == 0 || image.height() == 0 || image.width() > maxSide_ || image.height() > maxSide_ ||
+      image.pixels().empty())
+    return nullptr;
   int x = 0, y = 0;
   if (!packer_.Place(w, h, x, y)) {
     full_ = true;
     return nullptr;
   }
-  // The padding is written too: the block may hold what an earlier entry left there.
-  std::vector<Color32> block(static_cast<size_t>(w) * h, Color32{0, 0, 0, 0});
-  for (int row = 0; row < image.height(); ++row)
-    std::copy_n(image.pixels().begin() + static_cast<std::ptrdiff_t>(row) * image.width(), image.width(),
-                block.begin() + static_cast<std::ptrdiff_t>(row + kPadding) * w + kPadding);
+  const std::vector<Color32> block = Padded(image);
   texture_->WriteRegion({x, y, w, h}, block.data(), w);
 
   Entry& e = entries_[image.GetInstanceID()];

@@ -1,13 +1,14 @@
 #pragma once
-// ImageAtlas: small images (the canvas's cached texts) copied into one texture, for accelerated
-// renderers. There every texture a frame switches to costs a state change and a draw call of its
+// ImageAtlas: small images (the canvas's cached texts, its sprites) copied into one texture, for
+// accelerated renderers. There every texture a frame switches to costs a state change and a draw call of its
 // own (Mesa's llvmpipe spends some 20 us on each), so thirty labels with thirty textures cost
 // more than thousands of quads from one; from the atlas they draw as one batch.
 //
 // An entry is a copy of an image as of its revision: a changed image (a new revision, or a new
 // texture) gets a new entry, written into the atlas texture as one block, which is all the
-// renderer uploads. Entries are sampled by the nearest texel, for images drawn a texel per
-// pixel; stretched or turned images draw from their own textures.
+// renderer uploads. The atlas is sampled bilinearly (which changes nothing for an image drawn a
+// texel per pixel on whole pixels), with each entry's edge texels repeated round it so filtering
+// at its edges sees what it would see clamped to the image's own edge.
 //
 // When the atlas is full, the images left in that frame draw from their own textures and, if
 // the images drawn in that frame took less than three quarters of the atlas (the rest being
@@ -34,7 +35,8 @@ class ImageAtlas {
     uint64_t lastFrame = 0;    // the frame that last asked for it
   };
 
-  explicit ImageAtlas(int width = 2048, int height = 1024);
+  /// Images with a side longer than `maxSide` are not taken.
+  explicit ImageAtlas(int width = 2048, int height = 1024, int maxSide = 1024);
   ~ImageAtlas();
   ImageAtlas(const ImageAtlas&) = delete;
   ImageAtlas& operator=(const ImageAtlas&) = delete;
@@ -44,7 +46,6 @@ class ImageAtlas {
   const Entry* Find(const Texture& image);
   /// The renderer calls it before the frame's images are asked for.
   void BeginFrame();
-  /// Sampled by the nearest texel.
   const Texture& texture() const { return *texture_; }
   int entryCount() const { return static_cast<int>(entries_.size()); }
   /// How many times the atlas started over.
@@ -55,6 +56,7 @@ class ImageAtlas {
 
   std::unique_ptr<Texture> texture_;
   ShelfPacker packer_;
+  int maxSide_;
   std::unordered_map<uint64_t, Entry> entries_;  // by image instance id (never reused)
   uint64_t frame_ = 1;
   int64_t usedArea_ = 0;  // texels of the entries asked for in this frame

@@ -94,8 +94,9 @@ class Renderer {
   bool usesShapeAtlas() const { return atlas_ != nullptr; }
   /// The atlas, for overlays that draw vector shapes too; null when shapes draw as triangles.
   ShapeAtlas* shapeAtlas() const { return atlas_.get(); }
-  /// Draws the canvas's cached texts from one ImageAtlas (the default on accelerated devices,
-  /// where every texture switch costs a draw call) or each from its own texture.
+  /// Draws the canvas's cached texts and small filtered sprites from one ImageAtlas (the default
+  /// on accelerated devices, where every texture switch costs a draw call) or each from its own
+  /// texture.
   void UseImageAtlas(bool use);
   /// The atlas for overlays' images; null when each draws from its own texture.
   ImageAtlas* imageAtlas() const { return images_.get(); }

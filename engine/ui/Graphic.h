@@ -37,7 +37,8 @@ struct CanvasDrawContext {
   float time = 0;                         // frame clock, for shaders that move
   /// Set on accelerated devices: vector shapes may draw as one quad from it (see ShapeAtlas).
   ShapeAtlas* atlas = nullptr;
-  /// Set on accelerated devices: texts drawn a texel per pixel take their texels from it.
+  /// Set on accelerated devices: texts drawn a texel per pixel and images with a small filtered
+  /// sprite take their texels from it.
   ImageAtlas* images = nullptr;
 };
 

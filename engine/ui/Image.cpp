@@ -1,9 +1,11 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/ImageAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -33,6 +35,13 @@ void Image::Draw(const CanvasDrawContext& context, float alpha) {
   if (c.a == 0) return;
   const Texture* texture = sprite ? sprite->texture() : nullptr;
   Rect uv = sprite ? sprite->textureRect() : Rect{0, 0, 1, 1};
+  // A small filtered sprite draws from the canvas's image atlas, in one batch with the others.
+  if (texture && context.images && texture->filterMode == FilterMode::Bilinear)
+    if (const ImageAtlas::Entry* e = context.images->Find(*texture)) {
+      const Rect& a = e->uv;
+      uv = {a.x + uv.x * a.width, a.y + uv.y * a.height, uv.width * a.width, uv.height * a.height};
+      texture = &context.images->texture();
+    }
   AddQuad(context, local, c, texture, uv);
 }
 

@@ -133,6 +133,7 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   Color base = bakesColor() ? Color{1, 1, 1, color.a} : color;
   Color32 c = VertexColor(base, alpha);
   if (c.a == 0) return;
+  // The atlas filters, which changes nothing at a texel per pixel on whole pixels.
   if (pixelExact && context.images)
     if (const ImageAtlas::Entry* e = context.images->Find(*raster_.texture))
       return AddQuad(context, quad, c, &context.images->texture(), e->uv);

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/BackgroundShader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -156,6 +157,50 @@ TEST_F(ScreenshotTest, ImagesDrawTheirSpriteOrThroughTheirMaterial) {
   // The cover spans x 430..530.
   for (int x : {435, 480, 525}) EXPECT_TRUE(Near(Pixel(x, 180), Color{0.2f, 0.3f, 0.9f, 1}, 10)) << x;
   EXPECT_TRUE(Near(Pixel(420, 180), Color::black(), 8));
+}
+
+// Accelerated devices draw texts and small sprites from atlases; the picture must not change.
+// The software device can use them too, which shows it pixel for pixel.
+TEST_F(ScreenshotTest, TextsAndSpritesFromTheAtlasesLookAsFromTheirOwnTextures) {
+  Canvas* canvas = MakeCanvas();
+  Label(canvas, "Level complete", {-400, 300});
+  Label(canvas, "Уровень пройден", {400, 300});
+  // A sprite over part of a texture of distinct texels, opaque to its edges, stretched and
+  // turned: filtering at its border must see its own edge texels, not the atlas round it.
+  auto texture = std::make_shared<Texture>(8, 8, "Checks");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      texture->SetPixel(x, y, Color32{static_cast<uint8_t>(30 * x), static_cast<uint8_t>(30 * y), 200, 255});
+  texture->Apply();
+  Image* image = AddGraphic<Image>("Sprite", canvas->transform(), {-300, -200}, {500, 300});
+  image->sprite = Sprite::Create(texture, Rect{2, 1, 5, 6});
+  Image* turned = AddGraphic<Image>("Turned", canvas->transform(), {400, -200}, {300, 300});
+  turned->sprite = Sprite::Create(texture);
+  turned->transform()->SetLocalEulerAngles({0, 0, 20});
+
+  auto frame = [&] {
+    Engine::Get().Step(1);
+    renderer->RenderFrame();
+    std::vector<Color32> out;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadPixels(out, w, h));
+    return out;
+  };
+  frame();
+  const std::vector<Color32> own = frame();
+  renderer->UseImageAtlas(true);
+  frame();
+  const std::vector<Color32> atlas = frame();
+  ASSERT_EQ(renderer->imageAtlas()->entryCount(), 3);
+  ASSERT_EQ(own.size(), atlas.size());
+  int differing = 0, coloured = 0;
+  for (size_t i = 0; i < own.size(); ++i) {
+    const Color32 a = own[i], b = atlas[i];
+    coloured += a.r + a.g + a.b > 0;
+    differing += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+  }
+  EXPECT_GT(coloured, 20000);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
