@@ -3,6 +3,8 @@
 // Measured with the headless software renderer and, when a display is present (for example
 // under `xvfb-run -a`), with SDL's OpenGL renderer in a window. The last two lines give the
 // results in milliseconds per frame ("n/a" when that renderer is not available).
+// BM_BuildWorldList times the engine's own share of the accelerated frame (the world's draw
+// list, without drawing): a figure that Mesa's threads and a busy host do not move.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -161,7 +164,25 @@ void BM_FrameOpenGL(benchmark::State& state) {
                                    [](benchmark::State& s, Renderer& renderer) { RunFrames(s, renderer, true); });
 }
 
+// The engine's own part of an accelerated frame: the world's draw list built as the OpenGL
+// device gets it (shapes as atlas quads), without drawing it. No GPU in it, so it is steady
+// where the frame times are not.
+void BM_BuildWorldList(benchmark::State& state) {
+  benchsupport::WithSoftwareRenderer(state, kWidth, kHeight, [](benchmark::State& s, Renderer& renderer) {
+    renderer.UseShapeAtlas(true);
+    BuildScene(renderer);
+    DrawList list;
+    for (auto _ : s) {
+      list.Clear();
+      renderer.BuildWorld(*Camera::main(), list);
+      benchmark::DoNotOptimize(list.batches().data());
+    }
+    s.counters["triangles"] = list.triangleCount();
+  });
+}
+
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildWorldList)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
