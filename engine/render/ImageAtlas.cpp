@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -36,8 +37,9 @@ const ImageAtlas::Entry* ImageAtlas::Find(const Texture& image) {
     it->second.lastFrame = frame_;
     return &it->second;
   }
+  // A render texture's texels are on the device, not in its pixels.
   if (image.width() == 0 || image.height() == 0 || image.width() > maxSide_ || image.height() > maxSide_ ||
-      image.pixels().empty())
+      image.pixels().empty() || dynamic_cast<const RenderTexture*>(&image))
     return nullptr;
   int x = 0, y = 0;
   if (!packer_.Place(w, h, x, y)) {

@@ -42,7 +42,8 @@ class ImageAtlas {
   ImageAtlas& operator=(const ImageAtlas&) = delete;
 
   /// The entry holding `image` as it is now, copied in on first use; null when the image does
-  /// not fit (draw its own texture then). Valid until the next Find or BeginFrame.
+  /// not fit, or is a render texture (draw its own texture then). Valid until the atlas starts
+  /// over.
   const Entry* Find(const Texture& image);
   /// The renderer calls it before the frame's images are asked for.
   void BeginFrame();

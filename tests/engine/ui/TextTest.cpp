@@ -7,6 +7,7 @@
 #include "UITestSupport.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageAtlas.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
@@ -205,6 +206,11 @@ TEST_F(TextTest, AFullImageAtlasStartsOverBetweenFrames) {
   EXPECT_GT(atlas.startOvers(), 0);
   EXPECT_LE(fromOwnTexture, atlas.startOvers() + 1);  // at most the frames that found it full
   EXPECT_LE(atlas.entryCount(), 10);
+
+  // What a render texture shows is drawn on the device: it is never copied in.
+  RenderTexture target(16, 16);
+  atlas.BeginFrame();
+  EXPECT_EQ(atlas.Find(target), nullptr);
 }
 
 TEST_F(TextTest, AWindowResizedThroughManySizesKeepsFewFontsOpen) {
