@@ -10,6 +10,11 @@
 
 namespace engine {
 
+namespace {
+// Larger sprites keep their own textures: the atlas is for many small images, mostly texts.
+constexpr int kAtlasSpriteSide = 256;
+}  // namespace
+
 Rect Image::DrawRect() const {
   Rect r = rectTransform()->rect();
   if (!preserveAspect || !sprite || sprite->rect().height <= 0 || r.height <= 0) return r;
@@ -36,7 +41,8 @@ void Image::Draw(const CanvasDrawContext& context, float alpha) {
   const Texture* texture = sprite ? sprite->texture() : nullptr;
   Rect uv = sprite ? sprite->textureRect() : Rect{0, 0, 1, 1};
   // A small filtered sprite draws from the canvas's image atlas, in one batch with the others.
-  if (texture && context.images && texture->filterMode == FilterMode::Bilinear)
+  if (texture && context.images && texture->filterMode == FilterMode::Bilinear &&
+      texture->width() <= kAtlasSpriteSide && texture->height() <= kAtlasSpriteSide)
     if (const ImageAtlas::Entry* e = context.images->Find(*texture)) {
       const Rect& a = e->uv;
       uv = {a.x + uv.x * a.width, a.y + uv.y * a.height, uv.width * a.width, uv.height * a.height};

@@ -177,6 +177,11 @@ TEST_F(ScreenshotTest, TextsAndSpritesFromTheAtlasesLookAsFromTheirOwnTextures) 
   Image* turned = AddGraphic<Image>("Turned", canvas->transform(), {400, -200}, {300, 300});
   turned->sprite = Sprite::Create(texture);
   turned->transform()->SetLocalEulerAngles({0, 0, 20});
+  // A large sprite keeps its own texture.
+  auto large = std::make_shared<Texture>(300, 300, "Large");
+  large->SetPixels(std::vector<Color32>(300 * 300, Color32{250, 120, 40, 255}));
+  large->Apply();
+  AddGraphic<Image>("Large", canvas->transform(), {0, -200}, {120, 120})->sprite = Sprite::Create(large);
 
   auto frame = [&] {
     Engine::Get().Step(1);
