@@ -10,6 +10,7 @@
 #include "game/services/ServicesTypes.h"
 #include "game/toolkit/FPS.h"
 #include "game/widgets/WidgetsTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   game::RegisterSceneryTypes(registry);
   game::RegisterServicesTypes(registry);
   game::RegisterWidgetsTypes(registry);
+  game::RegisterWorldTypes(registry);
   registry.Register<FPS>();
 }
 
