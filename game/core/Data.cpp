@@ -1,5 +1,7 @@
 #include "game/core/Data.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -140,6 +142,21 @@ engine::GameObject* Data::FindPrefab(const std::string& name) {
 Level* Data::LevelTemplate(int id) {
   if (!main || id < 0 || id >= static_cast<int>(main->levels.size())) return nullptr;
   return main->levels[static_cast<size_t>(id)].get();
+}
+
+int Data::NextExistingLevel(int id) {
+  if (!main) return 0;
+  const int slots = static_cast<int>(main->levels.size());
+  for (int next = std::max(id + 1, 1); next < slots; ++next)
+    if (LevelTemplate(next)) return next;
+  return 0;
+}
+
+int Data::PreviousExistingLevel(int id) {
+  if (!main) return 0;
+  for (int previous = std::min(id, static_cast<int>(main->levels.size())) - 1; previous >= 1; --previous)
+    if (LevelTemplate(previous)) return previous;
+  return 0;
 }
 
 void Data::ResetStatics() {

@@ -87,6 +87,11 @@ class Data : public engine::Component {
   /// The template of level `id` from the registered instance; null for an empty slot, an id out
   /// of range, or no registry.
   static Level* LevelTemplate(int id);
+  /// The first filled slot after `id` (slots between may still be empty while the game grows);
+  /// 0 when no level follows.
+  static int NextExistingLevel(int id);
+  /// The last filled slot before `id`; 0 when none comes before it.
+  static int PreviousExistingLevel(int id);
 
   /// Rebuilds the three tables from the lists (creation does it once).
   void BuildTables();

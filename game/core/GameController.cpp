@@ -97,14 +97,16 @@ int GameController::QuickPlayLevelId() {
   int id = Globals::levelProgress <= kLastLevel - 1
                ? std::max(Globals::levelProgress, 0) + 1
                : engine::Mathf::Clamp(Globals::lastFinishedLevel + 1, 1, kLastLevel);
+  // Slots may still be empty while the game grows: the first level there is after it, else 1.
+  if (!Data::LevelTemplate(id)) id = Data::NextExistingLevel(id - 1);
   if (!Data::LevelTemplate(id)) id = 1;
   return id;
 }
 
 int GameController::NextLevelId() {
-  int id = engine::Mathf::Clamp(Globals::lastFinishedLevel + 1, 0, kLastLevel);
-  if (!Data::LevelTemplate(id)) id = 0;
-  return id;
+  const int id = engine::Mathf::Clamp(Globals::lastFinishedLevel + 1, 0, kLastLevel);
+  if (Data::LevelTemplate(id)) return id;
+  return Data::NextExistingLevel(id - 1);
 }
 
 int GameController::RoundSeconds(float seconds) { return static_cast<int>(engine::Mathf::RoundToEven(seconds)); }
@@ -161,7 +163,8 @@ engine::Routine GameController::LoadLevel_Coroutine(int levelID) {
 void GameController::NextLevel() {
   const int id = NextLevelId();
   if (!Data::LevelTemplate(id)) {
-    engine::Log::Error("GameController: level " + std::to_string(id) + " has no template; staying where we are");
+    engine::Log::Error("GameController: no level follows level " + std::to_string(Globals::lastFinishedLevel) +
+                       "; staying where we are");
     return;
   }
   StopCoroutine(cor_Load);
@@ -181,10 +184,7 @@ engine::Routine GameController::NextLevel_Coroutine(int levelID) {
   co_await engine::WaitForSeconds(kFadeTime + 0.1f);
   if (Level::current) Level::current->Destroy();
   DiscardLevelScene();
-  if (Menu::main && Menu::main->effectorButtons_Container) {
-    engine::Transform* bar = Menu::main->effectorButtons_Container.get();
-    for (int i = bar->childCount() - 1; i >= 0; --i) engine::Object::Destroy(bar->GetChild(i)->gameObject());
-  }
+  if (Menu::main) Menu::main->ClearEffectorButtons();
   ClearTrail();
   LoadLevel(levelID);
   do co_await engine::NextFrame{};

@@ -89,6 +89,8 @@ void Menu::Reflect(engine::TypeBuilder<Menu>& t) {
       .Field("txt_finish_StarsNormalCount", &Menu::txt_finish_StarsNormalCount)
       .Field("txt_finish_StarsSecretCount", &Menu::txt_finish_StarsSecretCount)
       .Field("txt_Finish_LevelComplete", &Menu::txt_Finish_LevelComplete)
+      .Field("mBtn_Finish_Next", &Menu::mBtn_Finish_Next)
+      .Field("txt_Finish_LastLevel", &Menu::txt_Finish_LastLevel)
       .Field("effectorButtons_Container", &Menu::effectorButtons_Container)
       .Field("rectTransformsGameScreen", &Menu::rectTransformsGameScreen)
       .Field("colorSchemes", &Menu::colorSchemes)
@@ -436,8 +438,14 @@ void Menu::UpdateLevelButtons() {
     const bool flags[3] = {scores.starBig, scores.starNormal, scores.starSecret};
     for (size_t k = 0; k < button->stars.size() && k < 3; ++k) earned += button->stars[k].SetState(flags[k]);
     button->starsNum = earned;
-    const LevelButton* previous = i >= 1 ? levelButtons[i - 1].get() : nullptr;
-    button->SetLock(i >= 2 && previous && previous->starsNum == 0);
+    // A tile opens when the level before it has a star; while some slots are still empty the
+    // level before is the last one that exists, and a tile without a level stays locked.
+    const int id = static_cast<int>(i);
+    const int before = Data::PreviousExistingLevel(id);
+    const LevelButton* previous = before >= 1 && static_cast<size_t>(before) < levelButtons.size()
+                                      ? levelButtons[static_cast<size_t>(before)].get()
+                                      : nullptr;
+    button->SetLock(!Data::LevelTemplate(id) || (id >= 2 && previous && previous->starsNum == 0));
   }
 }
 
@@ -477,6 +485,7 @@ engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
   if (rt_Finish_InfoContainer) rt_Finish_InfoContainer->SetAnchoredPosition({x, 690});
   if (rt_Finish_StarsContainer) rt_Finish_StarsContainer->SetAnchoredPosition({x, 620});
   if (rt_Finish_ButtonsContainer) rt_Finish_ButtonsContainer->SetAnchoredPosition({x, -620});
+  ShowFinishNextOrLastLevel();
 
   for (;;) {
     const float t = engine::Time::time() - start;
@@ -490,6 +499,14 @@ engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
     ShowScreen(scr_GameComplete.get(), 0.05f);
   }
   cor_ShowFinish.Reset();
+}
+
+void Menu::ShowFinishNextOrLastLevel() {
+  // While later slots are still empty, the last level there is says so instead of offering a
+  // "Next" that leads nowhere.
+  const bool more = Data::NextExistingLevel(finishLevelId_) != 0;
+  SetObjectActive(mBtn_Finish_Next, more);
+  if (txt_Finish_LastLevel) txt_Finish_LastLevel->gameObject()->SetActive(!more);
 }
 
 void Menu::FinishScreenFrame(float t) {
@@ -554,9 +571,8 @@ void Menu::ClearEffectorButtons() {
 }
 
 void Menu::FillEffectorButtons(Level* level) {
-  effectorButtons.clear();
-  effectorButtons_Curve.Clear();
-  barKeyOffsets_.clear();
+  // A level loaded over a standing one would otherwise leave its buttons in the bar.
+  ClearEffectorButtons();
   if (!level) return;
   const int n = static_cast<int>(level->effectors.size());
   engine::GameObject* prefab = Data::FindPrefab("Button_Effector");

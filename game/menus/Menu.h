@@ -118,6 +118,10 @@ class Menu : public engine::Component {
   engine::Ref<engine::Text> txt_finish_StarsSecretCount;
   /// Authored; not changed by the game.
   engine::Ref<engine::Text> txt_Finish_LevelComplete;
+  /// The finish screen's "Next" button, and the line shown in its place when no level follows
+  /// yet (content).
+  engine::Ref<MenuButton> mBtn_Finish_Next;
+  engine::Ref<engine::Text> txt_Finish_LastLevel;
 
   // ---- effector bar ----
   /// The buttons of the current level in bar order; empty when no level is shown.
@@ -194,6 +198,8 @@ class Menu : public engine::Component {
   /// Builds the bar of `level`: one "Button_Effector" per entry of its effector list, along the
   /// bar's curve, with counts and tooltips, and the curve of the bar's top edge.
   void FillEffectorButtons(Level* level);
+  /// Destroys the bar's buttons and forgets them and the bar's curve.
+  void ClearEffectorButtons();
   /// Both tangents of every key from its neighbours (the first key flat).
   static void SmoothCurveRuntime(engine::AnimationCurve& curve);
 
@@ -249,10 +255,10 @@ class Menu : public engine::Component {
   /// Rebuilds the curve's keys from the bar's layout when the container moved.
   void RefreshEffectorCurve();
   void RebuildEffectorCurve();
-  void ClearEffectorButtons();
   void WriteScheme(const engine::Color& top, const engine::Color& bottom);
   void SetFaderSlide(float slide);
   void FinishScreenFrame(float t);
+  void ShowFinishNextOrLastLevel();
   static engine::CanvasGroup* GroupOf(engine::GameObject* screen);
   static bool IsActive(const engine::Ref<engine::GameObject>& object);
   static void SetObjectActive(const engine::Ref<engine::GameObject>& object, bool active);

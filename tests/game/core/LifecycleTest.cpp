@@ -299,6 +299,7 @@ TEST_F(LifecycleTest, ADesignedEffectorComesBackASecondAfterItWasTaken) {
 
 TEST_F(LifecycleTest, AnEmptyTemplateSlotLeavesThePlayerOnTheMenu) {
   Boot();
+  game::Data::main->levels[7] = nullptr;
   engine::LogCapture log;
   GameController::main->LoadLevelID(7);
   Step(Frames(1.5));
@@ -348,10 +349,14 @@ TEST_F(LifecycleTest, LevelIdsOfQuickPlayAndNextLevel) {
     EXPECT_EQ(GameController::QuickPlayLevelId(), c.quick) << "progress " << c.progress << ", last " << c.last;
     EXPECT_EQ(GameController::NextLevelId(), c.next) << "progress " << c.progress << ", last " << c.last;
   }
-  // Empty slots: QuickPlay falls back to level 1, NextLevel to slot 0.
+  // An empty slot is stepped over: both lead to the next level there is.
   levels[6] = nullptr;
   Globals::levelProgress = 5;
   Globals::lastFinishedLevel = 5;
+  EXPECT_EQ(GameController::QuickPlayLevelId(), 7);
+  EXPECT_EQ(GameController::NextLevelId(), 7);
+  // No level after the last one there is: QuickPlay falls back to level 1, NextLevel to slot 0.
+  for (size_t i = 6; i < levels.size(); ++i) levels[i] = nullptr;
   EXPECT_EQ(GameController::QuickPlayLevelId(), 1);
   EXPECT_EQ(GameController::NextLevelId(), 0);
 }

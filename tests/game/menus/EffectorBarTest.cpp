@@ -165,5 +165,18 @@ TEST_F(EffectorBarTest, BadBarEntriesBuildWithoutHarm) {
   EXPECT_EQ(menu().effectorButtons[1]->count, 2);
 }
 
+TEST_F(EffectorBarTest, ALevelLoadedOverALoadedOneLeavesNoOldButtonsBehind) {
+  Boot();
+  LoadWithBar({Entry(Effector::Type::Impulse), Entry(Effector::Type::Platform, 2)});
+  const std::vector<engine::Ref<game::ButtonEffector>> first = menu().effectorButtons;
+  for (int load = 0; load < 3; ++load) {
+    game::GameController::main->LoadLevel(1);
+    Step();
+  }
+  for (const auto& button : first) EXPECT_FALSE(button);
+  EXPECT_EQ(Container().childCount(), 2);
+  EXPECT_EQ(menu().effectorButtons.size(), 2u);
+}
+
 }  // namespace
 }  // namespace menutest

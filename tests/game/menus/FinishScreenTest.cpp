@@ -15,6 +15,7 @@
 #include "game/core/Level.h"
 #include "game/core/Star.h"
 #include "game/core/State.h"
+#include "game/widgets/MenuButton.h"
 
 namespace menutest {
 namespace {
@@ -165,6 +166,35 @@ TEST_F(FinishScreenTest, TheLastLevelGivesWayToTheGameCompleteScreen) {
   Settle();
   EXPECT_EQ(Globals::gameState, State::menu);
   EXPECT_TRUE(Active(menu().scr_Main));
+}
+
+TEST_F(FinishScreenTest, TheLastLevelThereIsSaysSoInsteadOfOfferingNext) {
+  Boot();
+  auto& levels = game::Data::main->levels;
+  for (size_t i = 2; i < levels.size(); ++i) levels[i] = nullptr;
+  levels[4] = levels[1];
+  struct Case {
+    int id;
+    bool next;
+  };
+  // Level 1 has level 4 after it (2 and 3 are missing); nothing follows level 4.
+  for (const Case c : {Case{1, true}, Case{4, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.id));
+    LoadLevel1();
+    game::Level::current->id = c.id;
+    FinishTaking(true, true);
+    Step(Frames(4.5));
+    EXPECT_TRUE(Active(menu().scr_Finish));
+    EXPECT_EQ(menu().mBtn_Finish_Next->gameObject()->activeSelf(), c.next);
+    EXPECT_EQ(menu().txt_Finish_LastLevel->gameObject()->activeSelf(), !c.next);
+    EXPECT_EQ(menu().rt_Finish_ButtonsContainer->anchoredPosition().y, -300.0f);
+  }
+  engine::LogCapture log;
+  game::GameController::main->NextLevel();
+  Step(Frames(1));
+  EXPECT_TRUE(log.Contains("no level follows level 4"));
+  EXPECT_EQ(Globals::gameState, State::finish);
+  EXPECT_TRUE(Active(menu().scr_Finish));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Level.h"
 #include "game/core/State.h"
@@ -61,6 +62,10 @@ TEST_F(LevelSelectTest, ALevelOpensExactlyWhenTheLevelBeforeItHasAStar) {
       WriteFile(dataDir / "savedata.json", text + "]}");
     }
     Boot();
+    // Every slot filled, so the rule alone decides.
+    auto& levels = game::Data::main->levels;
+    for (size_t i = 1; i < levels.size(); ++i) levels[i] = levels[1];
+    menu().UpdateLevelButtons();
     ASSERT_EQ(menu().levelButtons.size(), 36u);
     EXPECT_FALSE(menu().levelButtons[0]);
     for (int id = 1; id <= 35; ++id) {
@@ -146,6 +151,22 @@ TEST_F(LevelSelectTest, LoadingThroughALevelButtonKeepsTheColourScheme) {
             0);
   Step(Frames(1.5));
   EXPECT_TRUE(top() == menu().SchemeOf(2).gradientTop);
+}
+
+TEST_F(LevelSelectTest, ATileWithoutALevelStaysLockedAndTheLevelBeforeAGapOpensTheNext) {
+  std::string text = "{\"levelScores\": [";
+  for (int i = 0; i < 36; ++i) text += std::string(i ? "," : "") + "{\"starBig\": " + (i >= 1 && i <= 5 ? "true" : "false") + "}";
+  WriteFile(dataDir / "savedata.json", text + "]}");
+  Boot();
+  auto& levels = game::Data::main->levels;
+  for (size_t i = 6; i < levels.size(); ++i) levels[i] = nullptr;
+  levels[8] = levels[1];
+  menu().UpdateLevelButtons();
+  // 1..5 finished, 6 and 7 missing: 8 opens after 5; the missing ones and those after 8 stay shut.
+  for (int id = 1; id <= 10; ++id) {
+    const bool open = id <= 5 || id == 8;
+    EXPECT_EQ(Button(id).locked, !open) << "level " << id;
+  }
 }
 
 }  // namespace
