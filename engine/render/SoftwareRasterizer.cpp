@@ -86,8 +86,52 @@ struct SpanStart {
   int32_t step[6];
 };
 
+// Untextured, per-vertex colours, no blending (gradients): four pixels at a time. Written out
+// rather than left to the compiler: GCC 12's -O3 vectoriser miscompiles the plain loop's
+// remainder (two pixels near the end of a span come out as r, g, r, g).
+inline void GradientSpan(Color32* row, int x0, int x1, const SpanStart& s) {
+#if defined(__SSE2__)
+  auto channel = [](int32_t start, int32_t d) {
+    return _mm_set_epi32(start + 3 * d, start + 2 * d, start + d, start);
+  };
+  __m128i vr = channel(s.q[0], s.step[0]), vg = channel(s.q[1], s.step[1]), vb = channel(s.q[2], s.step[2]),
+          va = channel(s.q[3], s.step[3]);
+  const __m128i dr = _mm_set1_epi32(s.step[0] * 4), dg = _mm_set1_epi32(s.step[1] * 4),
+                db = _mm_set1_epi32(s.step[2] * 4), da = _mm_set1_epi32(s.step[3] * 4);
+  // Four pixels as bytes r g b a: both packs saturate, which clamps to 0..255 as Clamp255 does.
+  auto pixels = [&] {
+    const __m128i rg = _mm_packs_epi32(_mm_srai_epi32(vr, 16), _mm_srai_epi32(vg, 16));
+    const __m128i ba = _mm_packs_epi32(_mm_srai_epi32(vb, 16), _mm_srai_epi32(va, 16));
+    const __m128i planes = _mm_packus_epi16(rg, ba);  // r0..r3 g0..g3 b0..b3 a0..a3
+    const __m128i rgPairs = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 4));
+    const __m128i baPairs = _mm_unpacklo_epi8(_mm_srli_si128(planes, 8), _mm_srli_si128(planes, 12));
+    return _mm_unpacklo_epi16(rgPairs, baPairs);
+  };
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), pixels());
+    vr = _mm_add_epi32(vr, dr);
+    vg = _mm_add_epi32(vg, dg);
+    vb = _mm_add_epi32(vb, db);
+    va = _mm_add_epi32(va, da);
+  }
+  if (x < x1) {
+    Color32 rest[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), pixels());
+    std::copy(rest, rest + (x1 - x), row + x);
+  }
+#else
+  for (int x = x0, i = 0; x < x1; ++x, ++i)
+    row[x] = {static_cast<uint8_t>(Clamp255((s.q[0] + s.step[0] * i) >> 16)),
+              static_cast<uint8_t>(Clamp255((s.q[1] + s.step[1] * i) >> 16)),
+              static_cast<uint8_t>(Clamp255((s.q[2] + s.step[2] * i) >> 16)),
+              static_cast<uint8_t>(Clamp255((s.q[3] + s.step[3] * i) >> 16))};
+#endif
+}
+
 template <bool Textured, bool Bilinear, bool FlatColor, BlendMode Mode>
 void DrawSpan(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterizer::Image* tex) {
+  if constexpr (!Textured && !FlatColor && Mode == BlendMode::None) return GradientSpan(row, x0, x1, s);
   const int fr = Clamp255(s.q[0] >> 16), fg = Clamp255(s.q[1] >> 16), fb = Clamp255(s.q[2] >> 16),
             fa = Clamp255(s.q[3] >> 16);
   for (int x = x0; x < x1; ++x) {

@@ -116,5 +116,32 @@ TEST(RasterizerTest, UnscaledTexturesModulateExactly) {
     }
 }
 
+TEST(RasterizerTest, UnblendedGradientsAreExactAtEverySpanLength) {
+  // Untextured, per-vertex colours, no blending: every pixel is the colour at its centre, at
+  // every span length and every remainder of four (an optimiser once mixed channels of the
+  // last pixels). Each row of the rectangle is one span, with every channel ramping up or down.
+  const Color32 left{200, 10, 250, 40}, right{10, 240, 0, 255};
+  for (int w = 1; w <= 13; ++w) {
+    Canvas c(16, 2);
+    const DrawVertex quad[4] = {{0, 0, left}, {float(w), 0, right}, {float(w), 2, right}, {0, 2, left}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SoftwareRasterizer::DrawTriangles(c.target(), quad, 4, indices, 6, nullptr, BlendMode::None);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const Color32 p = c.At(x, y);
+        if (x >= w) {
+          EXPECT_EQ(p.r + p.g + p.b, 0) << "width " << w << ": pixel " << x << " is outside";
+          continue;
+        }
+        const float f = (x + 0.5f) / w;
+        auto at = [f](int a, int b) { return a + (b - a) * f; };
+        EXPECT_NEAR(p.r, at(left.r, right.r), 1.5) << "width " << w << ", pixel " << x << ", " << y;
+        EXPECT_NEAR(p.g, at(left.g, right.g), 1.5) << "width " << w << ", pixel " << x << ", " << y;
+        EXPECT_NEAR(p.b, at(left.b, right.b), 1.5) << "width " << w << ", pixel " << x << ", " << y;
+        EXPECT_NEAR(p.a, at(left.a, right.a), 1.5) << "width " << w << ", pixel " << x << ", " << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace rendertest
