@@ -117,8 +117,7 @@ bool Application::InitRenderer() {
                       : Renderer::CreateHeadless(kWindowWidth, kWindowHeight);
   if (!renderer_) return false;  // the render layer has said why
   Canvas::AttachTo(*renderer_);
-  Renderer* renderer = renderer_.get();
-  Engine::Get().hooks.render = [renderer] { renderer->RenderFrame(); };
+  Engine::Get().hooks.render = [this] { RenderStep(); };
   return true;
 }
 
@@ -199,6 +198,19 @@ void Application::RunOneFrame() {
   renderer_->Present();
   // Vsync alone would run at the display's rate (144 Hz screens exist); the pacer holds 60.
   if (!options_.headless) pacer_.SleepRest();
+}
+
+void Application::RenderStep() {
+  if (!DrawsThisFrame()) return renderer_->SkipFrame();
+  drawNext_ = false;
+  renderer_->RenderFrame();
+}
+
+bool Application::DrawsThisFrame() const {
+  if (!options_.headless || options_.drawEveryFrame || drawNext_) return true;
+  // The screenshot's frame is the last: a quit asked for during this frame, or --frames reached.
+  const bool lastFrame = quitRequested() || (options_.frames > 0 && frames_ + 1 >= options_.frames);
+  return lastFrame && !options_.screenshot.empty();
 }
 
 void Application::PollEvents() {

@@ -10,8 +10,11 @@
 //                             the screenshot, when this is the last frame
 //                             present; sleep the rest of the 1/60 s frame (windowed only)
 //
-// Headless frames are exactly 1/60 s and run back to back, so runs repeat bit for bit. While
-// paused no frame runs, so no clock advances. The engine runtime is torn down with the
+// Headless frames are exactly 1/60 s and run back to back, so runs repeat bit for bit, and they
+// draw only the frames asked for: the --screenshot frame, frames asked for by DrawNextFrame, or
+// every frame with --draw-every-frame (drawing changes nothing the game reads; the frames not
+// drawn still tell the cameras their target size). While paused no frame runs, so no clock
+// advances. The engine runtime is torn down with the
 // Application (settings are saved first).
 
 #include <cstdint>
@@ -57,6 +60,8 @@ class Application {
   /// Pauses the clocks as a minimised or unfocused window does (tests, tools).
   void SetPaused(bool paused);
   bool paused() const;
+  /// Headless: draws the next frame too (tools that check the drawing path at chosen moments).
+  void DrawNextFrame() { drawNext_ = true; }
   /// Frames run so far (paused passes do not count).
   int64_t frameCount() const { return frames_; }
   int exitCode() const { return exitCode_; }
@@ -77,6 +82,8 @@ class Application {
   void UpdateScreenSize();
   void ToggleFullscreen();
   void RunOneFrame();
+  void RenderStep();
+  bool DrawsThisFrame() const;
   void WriteScreenshot();
   void Shutdown();
 
@@ -93,6 +100,7 @@ class Application {
   bool pausedByCaller_ = false;
   bool wasPaused_ = false;
   bool screenshotWritten_ = false;
+  bool drawNext_ = false;
   int64_t frames_ = 0;
   int exitCode_ = 0;
 };

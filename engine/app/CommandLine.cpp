@@ -39,6 +39,7 @@ class Parser {
     CommandLineOptions& o = result_.options;
     if (name == "--autoplay") Flag(name, inlineValue, o.autoplay);
     else if (name == "--headless") Flag(name, inlineValue, o.headless);
+    else if (name == "--draw-every-frame") Flag(name, inlineValue, o.drawEveryFrame);
     else if (name == "--version") Flag(name, inlineValue, o.showVersion);
     else if (name == "--help" || name == "-h") Flag(name, inlineValue, o.showHelp);
     else if (name == "--level") Number(name, inlineValue, "a level number", o.level);
@@ -108,7 +109,8 @@ std::string CommandLine::Usage() {
   return "usage: wobble [options]\n"
          "  --level N          start level N\n"
          "  --autoplay         place the level's solution and press Start\n"
-         "  --headless         run without a window or sound device\n"
+         "  --headless         run without a window or sound device, drawing only the screenshot\n"
+         "  --draw-every-frame with --headless, draw every frame (slower)\n"
          "  --frames K         quit after K frames\n"
          "  --screenshot FILE  write the last frame as a PNG at quit\n"
          "  --data-dir DIR     folder for settings and progress\n"

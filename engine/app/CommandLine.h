@@ -11,6 +11,7 @@ struct CommandLineOptions {
   bool autoplay = false;    ///< --autoplay: place the stored solution and press Start
   bool headless = false;    ///< --headless: no window, no sound device, fixed 1/60 s frames
   int frames = 0;           ///< --frames K: quit after K frames, 0 to run until quit
+  bool drawEveryFrame = false;  ///< --draw-every-frame: headless, draw every frame, not only the screenshot's
   std::string screenshot;   ///< --screenshot FILE: PNG of the last frame, written at quit
   std::string dataDir;      ///< --data-dir DIR: settings and progress folder, empty for SDL's
   std::string lang;         ///< --lang en|ru: overrides the device language, empty for none

@@ -143,6 +143,12 @@ void Renderer::RenderFrame() {
   Submit(list_);
 }
 
+void Renderer::SkipFrame() {
+  for (Camera* c : Camera::allCameras())
+    if (c->targetTexture && c->isActiveAndEnabled()) c->SetTargetSize(c->targetTexture->width(), c->targetTexture->height());
+  if (Camera* main = Camera::main(); main && !main->targetTexture) main->SetTargetSize(device_->width(), device_->height());
+}
+
 void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int width, int height) {
   camera.SetTargetSize(width, height);
   device_->SetTarget(target);

@@ -79,6 +79,10 @@ class Renderer {
   void RemoveOverlay(int id);
 
   void RenderFrame();
+  /// What a frame that is not drawn still does (headless runs draw only the frames asked for):
+  /// every camera that would draw learns the size of its target, as drawing tells it, since
+  /// the game reads the main camera's aspect and pixel size.
+  void SkipFrame();
   /// The screen's pixels as drawn (call before Present), row by row from the top-left.
   bool ReadPixels(std::vector<Color32>& out, int& width, int& height);
   std::shared_ptr<Texture> ReadPixels();

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "tools/levelcheck/GameRun.h"
 #include "tools/levelcheck/LevelChecker.h"
@@ -87,6 +91,37 @@ TEST_F(DeterminismTest, DrawingEveryFrameChangesNothing) {
   ASSERT_EQ(thinned.size(), static_cast<size_t>(frames));
   ASSERT_EQ(drawn.size(), thinned.size());
   for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(drawn[i], thinned[i]) << "level " << setup.level << ": frame " << i;
+}
+
+// A headless run draws only its screenshot's frame; that picture is the one a run drawing every
+// frame takes (nothing it shows is built up by the frames before).
+TEST_F(DeterminismTest, AHeadlessScreenshotIsTheSameWithOrWithoutTheFramesBefore) {
+  const levelcheck::RunSetup setup = MostPlacedLevel();
+  ASSERT_GT(setup.level, 0) << "the content did not start";
+  const levelcheck::TempFolder folder("wobble_screenshot_test_");
+  auto shoot = [&](bool everyFrame) {
+    engine::Engine::Reset();
+    engine::CommandLineOptions o;
+    o.headless = true;
+    o.level = setup.level;
+    o.autoplay = true;
+    o.frames = 4 * 60;
+    o.contentDir = setup.contentDir;
+    o.drawEveryFrame = everyFrame;
+    o.dataDir = (folder.path() / (everyFrame ? "every" : "last")).string();
+    o.screenshot = (folder.path() / (everyFrame ? "every.png" : "last.png")).string();
+    engine::Application app(o, &game::RegisterGameTypes);
+    app.Run();
+    return engine::Texture::Load(o.screenshot);
+  };
+  const auto last = shoot(false), every = shoot(true);
+  ASSERT_TRUE(last && every);
+  ASSERT_EQ(last->width(), every->width());
+  ASSERT_EQ(last->height(), every->height());
+  int differing = 0;
+  for (int y = 0; y < last->height(); ++y)
+    for (int x = 0; x < last->width(); ++x) differing += !(last->GetPixel(x, y) == every->GetPixel(x, y));
+  EXPECT_EQ(differing, 0) << "level " << setup.level;
 }
 
 // A replay that parts by one bit in one object is caught.

@@ -2,12 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ContentLoader.h"
 #include "game/GameTypes.h"
@@ -35,6 +33,7 @@ bool GameRun::Boot() {
   options.dataDir = dataFolder_.path().string();
   options.level = setup_.level;
   options.autoplay = setup_.level > 0;
+  options.drawEveryFrame = setup_.drawEveryFrame;
   app_ = std::make_unique<engine::Application>(options, &game::RegisterGameTypes);
   if (!app_->Init()) {
     bootLines_ = log_.lines().size();
@@ -43,7 +42,6 @@ bool GameRun::Boot() {
   }
   UseLevelFiles();
   bootLines_ = log_.lines().size();
-  WrapDrawing();
   autoplay_ = game::AutoPlay::Attach(options);
   if (autoplay_) {
     autoplay_->placement = setup_.placement;
@@ -72,21 +70,12 @@ void GameRun::UseLevelFiles() const {
   }
 }
 
-void GameRun::WrapDrawing() {
-  std::function<void()>& render = engine::Engine::Get().hooks.render;
-  if (setup_.drawEveryFrame || !render) return;
-  render = [this, draw = render] {
-    if (!drawNext_) return;
-    drawNext_ = false;
-    draw();
-  };
-}
-
 void GameRun::ChooseDrawing() {
-  if (frames_ == 0) drawNext_ = true;
+  bool draw = frames_ == 0;
   if (!levelShown_ && game::Level::current && game::Globals::gameState == game::State::gameLoaded)
-    drawNext_ = levelShown_ = true;
-  if (!runShown_ && autoplay_ && autoplay_->started()) drawNext_ = runShown_ = true;
+    draw = levelShown_ = true;
+  if (!runShown_ && autoplay_ && autoplay_->started()) draw = runShown_ = true;
+  if (draw) app_->DrawNextFrame();
 }
 
 bool GameRun::Tick() {

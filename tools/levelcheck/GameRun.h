@@ -5,10 +5,10 @@
 // temporary folder, so every run starts as a new player. Every log line of the run is captured;
 // errors are split into those of the start-up (content loading) and those of the frames.
 //
-// Only drawing is thinned out: a frame is drawn at the first frame (the camera learns the screen
-// size there), when the level is first shown and when the run starts, unless `drawEveryFrame`
-// asks for every one. Drawing changes nothing the game logic reads, and skipping it makes a run
-// several times faster.
+// Only drawing is thinned out, as in any headless run of the game: a frame is drawn at the first
+// frame, when the level is first shown and when the run starts (so the drawing path meets the
+// level's content), unless `drawEveryFrame` asks for every one. Drawing changes nothing the game
+// logic reads, and skipping it makes a run several times faster.
 
 #include <memory>
 #include <string>
@@ -92,7 +92,6 @@ class GameRun {
 
  private:
   void UseLevelFiles() const;
-  void WrapDrawing();
   void ChooseDrawing();
   RunResult Result(RunOutcome outcome) const;
 
@@ -103,7 +102,6 @@ class GameRun {
   game::AutoPlay* autoplay_ = nullptr;
   size_t bootLines_ = 0;
   bool booted_ = false;
-  bool drawNext_ = true;
   bool levelShown_ = false;
   bool runShown_ = false;
   int frames_ = 0;

@@ -20,6 +20,8 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 using engine::Application;
@@ -240,6 +242,44 @@ TEST_F(ApplicationTest, QuitEndsTheLoopAfterTheFrameWithItsExitCode) {
   EXPECT_EQ(app.Run(), 3);
   EXPECT_EQ(app.frameCount(), 4);
   EXPECT_EQ(counts.fixedUpdates, 4);
+}
+
+// Headless runs draw only the frames asked for (a software frame costs far more than the game's
+// logic); a frame not drawn still tells the camera the size of the screen, as drawing does.
+TEST_F(ApplicationTest, HeadlessDrawsOnlyTheFramesAskedFor) {
+  struct Case {
+    const char* what;
+    bool screenshot, everyFrame;
+    int quitAt, askAt;  // the update that quits or asks for its frame to be drawn (0: none)
+    int drawn;
+  };
+  const Case cases[] = {
+      {"a plain run", false, false, 0, 0, 0},
+      {"a screenshot at the last of --frames", true, false, 0, 0, 1},
+      {"a screenshot at a quit", true, false, 4, 0, 1},
+      {"a quit without a screenshot", false, false, 4, 0, 0},
+      {"--draw-every-frame", false, true, 0, 0, 10},
+      {"a frame asked for", false, false, 0, 3, 1},
+  };
+  for (const Case& k : cases) {
+    CommandLineOptions o = Headless(10);
+    if (k.screenshot) o.screenshot = (dir / "shot.png").string();
+    o.drawEveryFrame = k.everyFrame;
+    Application app(o);
+    ASSERT_TRUE(app.Init()) << k.what;
+    counts = {};
+    int drawn = 0;
+    app.renderer()->AddOverlay([&drawn](engine::DrawList&, int, int) { ++drawn; });
+    AddCounter([&app, &k](int updates) {
+      if (updates == k.quitAt) Application::Quit(0);
+      if (updates == k.askAt) app.DrawNextFrame();
+    });
+    EXPECT_EQ(app.Run(), 0) << k.what;
+    EXPECT_EQ(drawn, k.drawn) << k.what;
+    EXPECT_EQ(counts.updates, k.quitAt ? k.quitAt : 10) << k.what;
+    EXPECT_EQ(engine::Camera::main()->pixelWidth(), 1280) << k.what;
+    EXPECT_EQ(engine::Camera::main()->pixelHeight(), 720) << k.what;
+  }
 }
 
 TEST_F(ApplicationTest, ClosingTheWindowRunsTheFrameThenEnds) {

@@ -24,6 +24,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
   EXPECT_EQ(r.options.frames, 0);
   EXPECT_FALSE(r.options.headless);
   EXPECT_FALSE(r.options.autoplay);
+  EXPECT_FALSE(r.options.drawEveryFrame);
   EXPECT_TRUE(r.options.contentDir.empty());
   EXPECT_EQ(CommandLine::DefaultContentDir(), WOBBLE_CONTENT_DIR);
   EXPECT_TRUE(r.options.dataDir.empty());
@@ -33,7 +34,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
 TEST(CommandLine, EveryOptionIsStored) {
   auto r = Parse({"--level", "12", "--autoplay", "--headless", "--frames", "300", "--screenshot", "out.png",
                   "--data-dir", "/tmp/d", "--lang", "ru", "--demo", "render", "--content", "/c", "--version",
-                  "--help"});
+                  "--help", "--draw-every-frame"});
   ASSERT_TRUE(r.ok()) << r.error;
   const auto& o = r.options;
   EXPECT_EQ(o.level, 12);
@@ -47,6 +48,7 @@ TEST(CommandLine, EveryOptionIsStored) {
   EXPECT_EQ(o.contentDir, "/c");
   EXPECT_TRUE(o.showVersion);
   EXPECT_TRUE(o.showHelp);
+  EXPECT_TRUE(o.drawEveryFrame);
 }
 
 TEST(CommandLine, ValueAfterEqualsSign) {
@@ -94,7 +96,7 @@ TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
 
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = CommandLine::Usage();
-  for (const char* option : {"--level", "--autoplay", "--headless", "--frames", "--screenshot", "--data-dir",
+  for (const char* option : {"--level", "--autoplay", "--headless", "--frames", "--draw-every-frame", "--screenshot", "--data-dir",
                              "--lang", "--demo", "--content", "--version", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
