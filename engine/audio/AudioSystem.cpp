@@ -16,6 +16,7 @@ namespace {
 struct AudioState {
   std::unique_ptr<AudioBackend> backend;
   std::vector<AudioSource*> owners;  // by voice index; null where the voice is free
+  std::vector<AudioSource*> walk;    // Update's copy of owners, kept so a frame allocates nothing
   std::vector<AudioListener*> listeners;
   float listenerVolume = 1;
 };
@@ -64,6 +65,7 @@ void AudioSystem::Reset() {
   Shutdown();
   AudioState& s = State();
   s.listeners.clear();
+  s.walk.clear();
   s.listenerVolume = 1;
 }
 
@@ -71,8 +73,8 @@ void AudioSystem::Update() {
   AudioState& s = State();
   if (!s.backend) return;
   // Sources release their voices while being advanced, so walk a copy.
-  std::vector<AudioSource*> owners = s.owners;
-  for (AudioSource* owner : owners)
+  s.walk.assign(s.owners.begin(), s.owners.end());
+  for (AudioSource* owner : s.walk)
     if (owner) owner->AdvancePlayback();
   s.backend->Update();
 }

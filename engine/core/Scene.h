@@ -5,6 +5,7 @@
 // templates (prefabs, level templates) live there and are copied out with Instantiate.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Scene final : public Object {
   bool isLoaded() const { return loaded_; }
   bool dormant() const { return dormant_; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  /// The roots in order, without a copy (per-frame walks); the hierarchy must not change while
+  /// walking it.
+  std::span<const std::unique_ptr<GameObject>> roots() const { return roots_; }
   int rootCount() const { return static_cast<int>(roots_.size()); }
 
   /// The physics world, or null when the scene has none yet.

@@ -28,6 +28,11 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   RecalculateBounds();
   Touch();
 }
+void Mesh::AssignVertices(std::span<const Vector3> v) {
+  vertices_.assign(v.begin(), v.end());
+  RecalculateBounds();
+  Touch();
+}
 void Mesh::SetTriangles(std::vector<int> t) {
   triangles_ = std::move(t);
   Touch();
@@ -54,6 +59,11 @@ void Mesh::SetColors(std::vector<Color> c) {
 }
 void Mesh::SetColor(const Color& c) {
   colors_.assign(vertices_.size(), c);
+  Touch();
+}
+
+void Mesh::FillUV2(const Vector2& uv) {
+  uv2_.assign(vertices_.size(), uv);
   Touch();
 }
 

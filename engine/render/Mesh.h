@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class Mesh : public Object {
 
   /// Setting the vertices recomputes the bounds (as RecalculateBounds would).
   void SetVertices(std::vector<Vector3> v);
+  /// SetVertices by copying into the mesh's own list, whose storage is kept: a mesh rebuilt
+  /// every frame at one size allocates nothing.
+  void AssignVertices(std::span<const Vector3> v);
   void SetTriangles(std::vector<int> t);
   void SetNormals(std::vector<Vector3> n);
   void SetTangents(std::vector<Vector4> t);
@@ -55,6 +59,8 @@ class Mesh : public Object {
   void SetColors(std::vector<Color> c);
   /// Every vertex the same colour (sizes the channel to the vertex count).
   void SetColor(const Color& c);
+  /// Every vertex the same uv2 (sizes the channel to the vertex count, keeping its storage).
+  void FillUV2(const Vector2& uv);
   /// Empties every channel.
   void Clear();
 

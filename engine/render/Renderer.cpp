@@ -199,7 +199,7 @@ void Renderer::CollectRenderers(const Camera& camera) {
   };
   for (const auto& scene : Engine::Get().scenes().scenes()) {
     if (!scene->isLoaded() || scene->dormant()) continue;
-    for (GameObject* root : scene->GetRootGameObjects()) visit(visit, root);
+    for (const auto& root : scene->roots()) visit(visit, root.get());
   }
   // One sort per frame; the sequence number keeps hierarchy order among equals. Scenes mostly
   // list their renderers in drawing order already, which a pass over them finds out.

@@ -22,6 +22,7 @@ struct CanvasEntry {
 // Handles turn null when a canvas goes; Engine::Reset empties the list.
 struct CanvasList {
   std::vector<CanvasEntry> entries;
+  std::vector<Canvas*> roots;  // RootCanvases' answer, kept so a frame allocates nothing
   uint64_t nextOrder = 1;
   bool hookRegistered = false;
 };
@@ -52,7 +53,10 @@ void Canvas::OnEnable() {
   CanvasList& list = List();
   if (!list.hookRegistered) {
     list.hookRegistered = true;
-    Engine::Get().hooks.onReset.push_back([] { List().entries.clear(); });
+    Engine::Get().hooks.onReset.push_back([] {
+      List().entries.clear();
+      List().roots.clear();
+    });
   }
   auto& e = list.entries;
   e.erase(std::remove_if(e.begin(), e.end(), [this](const CanvasEntry& c) { return !c.canvas || c.canvas == this; }),
@@ -113,18 +117,17 @@ void Canvas::DrawTree(GameObject* object, const CanvasDrawContext& context, floa
   for (const auto& child : object->children()) DrawTree(child.get(), context, alpha);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-  std::vector<const CanvasEntry*> live;
+const std::vector<Canvas*>& Canvas::RootCanvases() {
+  std::vector<Canvas*>& roots = List().roots;
+  roots.clear();
   for (const CanvasEntry& e : List().entries)
-    if (Canvas* c = e.canvas.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(&e);
-  std::stable_sort(live.begin(), live.end(), [](const CanvasEntry* a, const CanvasEntry* b) {
-    if (a->canvas->sortingOrder != b->canvas->sortingOrder) return a->canvas->sortingOrder < b->canvas->sortingOrder;
-    return a->order < b->order;
+    if (Canvas* c = e.canvas.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  // Enable orders are unique, so the order is total: a plain sort (no buffer) keeps ties as enabled.
+  std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableOrder_ < b->enableOrder_;
   });
-  std::vector<Canvas*> out;
-  out.reserve(live.size());
-  for (const CanvasEntry* e : live) out.push_back(e->canvas.get());
-  return out;
+  return roots;
 }
 
 void Canvas::DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders,

@@ -44,8 +44,9 @@ class Canvas : public Component {
   void Draw(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr,
             const CanvasAtlases& atlases = {});
 
-  /// Every enabled root canvas, in drawing order (bottom first).
-  static std::vector<Canvas*> RootCanvases();
+  /// Every enabled root canvas, in drawing order (bottom first). The list is reused by the next
+  /// call: take a copy to keep it past one.
+  static const std::vector<Canvas*>& RootCanvases();
   /// Lays out and draws every root canvas.
   static void DrawAll(DrawList& list, int width, int height, const ShaderRegistry* shaders = nullptr,
                       const CanvasAtlases& atlases = {});

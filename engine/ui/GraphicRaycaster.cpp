@@ -46,7 +46,7 @@ std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
   std::vector<RaycastResult> results;
   PointerEventData data;
   data.position = screenPoint;
-  std::vector<Canvas*> canvases = Canvas::RootCanvases();
+  const std::vector<Canvas*>& canvases = Canvas::RootCanvases();
   // Top canvas first.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (auto* raycaster = (*it)->GetComponent<GraphicRaycaster>(); raycaster && raycaster->isActiveAndEnabled())

@@ -40,9 +40,8 @@ bool TextGraphic::Key::operator==(const Key& o) const {
          color == o.color;
 }
 
-TextGraphic::Key TextGraphic::CurrentKey() const {
-  Key k;
-  k.text = text;
+void TextGraphic::CurrentKey(Key& k) const {
+  k.text = text;  // assigned, so a key kept from frame to frame reuses its strings' storage
   k.font = font;
   k.fontSize = fontSize;
   k.fontStyle = fontStyle;
@@ -50,10 +49,10 @@ TextGraphic::Key TextGraphic::CurrentKey() const {
   k.lineSpacing = lineSpacing;
   k.horizontalOverflow = horizontalOverflow;
   k.verticalOverflow = verticalOverflow;
-  if (RectTransform* rt = rectTransform()) k.rectSize = rt->rect().size();
+  const RectTransform* rt = rectTransform();
+  k.rectSize = rt ? rt->rect().size() : Vector2{};
   // Only rich text draws its colour into the texture.
-  if (bakesColor()) k.color = Color32::From(Color{color.r, color.g, color.b, 1});
-  return k;
+  k.color = bakesColor() ? Color32::From(Color{color.r, color.g, color.b, 1}) : Color32{};
 }
 
 void TextGraphic::BuildSpans(const std::u32string& decoded, std::u32string& shown, std::vector<TextSpan>& spans) const {
@@ -106,9 +105,9 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   // Pixels per local unit, rounded so float noise in an unchanged hierarchy is no change.
   float pixelScale = std::round(std::sqrt(std::fabs(m.Determinant())) * 1024.0f) / 1024.0f;
   if (pixelScale < 0.01f) return;
-  Key key = CurrentKey();
-  if (NeedsRaster(key, pixelScale)) {
-    key_ = std::move(key);
+  CurrentKey(wanted_);
+  if (NeedsRaster(wanted_, pixelScale)) {
+    key_ = wanted_;
     Rasterize(pixelScale);
   }
   lastWantedScale_ = pixelScale;

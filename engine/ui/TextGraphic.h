@@ -65,12 +65,13 @@ class TextGraphic : public Graphic {
     Color32 color;
     bool operator==(const Key& o) const;
   };
-  Key CurrentKey() const;
+  void CurrentKey(Key& out) const;
   TextRasterRequest BuildRequest(float pixelScale);
   void Rasterize(float pixelScale);
   bool NeedsRaster(const Key& key, float pixelScale) const;
 
-  Key key_;
+  Key key_;     // what the raster was made from
+  Key wanted_;  // what the frame asks for, kept so its strings are not allocated every frame
   bool hasRaster_ = false;
   TextRaster raster_;
   float rasterScale_ = 0;

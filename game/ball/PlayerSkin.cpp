@@ -76,8 +76,14 @@ void PlayerSkin::CreateMesh(int sides, float radius) {
 }
 
 std::vector<Vector2> PlayerSkin::SmoothShape(std::span<const Vector2> shapePoints, int iterations) {
-  std::vector<Vector2> points(shapePoints.begin(), shapePoints.end());
-  std::vector<Vector2> next;
+  std::vector<Vector2> points, scratch;
+  SmoothShape(shapePoints, iterations, points, scratch);
+  return points;
+}
+
+void PlayerSkin::SmoothShape(std::span<const Vector2> shapePoints, int iterations, std::vector<Vector2>& points,
+                             std::vector<Vector2>& next) {
+  points.assign(shapePoints.begin(), shapePoints.end());
   for (int it = 0; it < iterations && !points.empty(); ++it) {
     next.clear();
     next.reserve(points.size() * 2);
@@ -89,7 +95,6 @@ std::vector<Vector2> PlayerSkin::SmoothShape(std::span<const Vector2> shapePoint
     }
     points.swap(next);
   }
-  return points;
 }
 
 void PlayerSkin::UpdateSkin() {
@@ -116,7 +121,9 @@ void PlayerSkin::CollectOutline(Player& p) {
 }
 
 void PlayerSkin::PlaceRim(Player& p) {
-  std::vector<Vector2> points = SmoothShape(outline_, kSmoothIterations);
+  std::vector<Vector2>& points = rimPath_;
+  SmoothShape(outline_, kSmoothIterations, points, rimScratch_);
+  points.reserve(points.size() + 1);
   points.push_back(points.front());  // closed, so the walk comes back to the start
   float length = 0.0f;
   for (size_t i = 1; i < points.size(); ++i) length += Vector2::Distance(points[i - 1], points[i]);
@@ -125,10 +132,11 @@ void PlayerSkin::PlaceRim(Player& p) {
   // The mesh was made with details * 6 sides: one arc-length step per rim vertex, so the last
   // vertex lands back on the start.
   const float step = length / static_cast<float>(count - 1);
-  std::vector<Vector3> vertices(static_cast<size_t>(count));
+  std::vector<Vector3>& vertices = rimVertices_;
+  vertices.assign(static_cast<size_t>(count), Vector3());  // the centre stays at the origin
   for (int j = 1; j < count; ++j)
     vertices[j] = Vector3(Sys::Waypoints2DLerp(points, step * static_cast<float>(j)) * kSkinScale);
-  p.meshSkin->SetVertices(std::move(vertices));
+  p.meshSkin->AssignVertices(vertices);
   p.meshSkin->SetColor(p.color);
 }
 

@@ -60,6 +60,10 @@ class PlayerSkin : public engine::Component {
   /// Corner cutting of a closed polygon: each pass replaces every edge a->b by its points at
   /// 1/4 and 3/4, doubling the point count.
   static std::vector<Vector2> SmoothShape(std::span<const Vector2> shapePoints, int iterations);
+  /// SmoothShape into `out`, with `scratch` for the passes; both keep their storage, so the
+  /// skin pass allocates nothing once warm.
+  static void SmoothShape(std::span<const Vector2> shapePoints, int iterations, std::vector<Vector2>& out,
+                          std::vector<Vector2>& scratch);
 
   /// Whether the barycenter lies more than kViewMargin beyond an edge of an orthographic view
   /// of half-height `halfHeight` and `aspect` (width / height) centred on the world origin.
@@ -72,7 +76,10 @@ class PlayerSkin : public engine::Component {
   void PlaceRim(Player& p);
   void StopIfOutsideView(const Player& p);
 
-  std::vector<Vector2> outline_;  // reused every frame
+  // Reused every frame, so the skin pass allocates nothing.
+  std::vector<Vector2> outline_;
+  std::vector<Vector2> rimPath_, rimScratch_;
+  std::vector<engine::Vector3> rimVertices_;
 };
 
 }  // namespace game

@@ -39,9 +39,9 @@ void GlowMesh::ChangeMeshColor() {
     mesh = filter->sharedMesh();
   }
   if (SameColor(color, oldColor) && radius == oldRadius) return;
-  const size_t n = static_cast<size_t>(mesh->vertexCount());
-  mesh->SetColors(std::vector<engine::Color>(n, color));
-  mesh->SetUV2(std::vector<engine::Vector2>(n, engine::Vector2(radius, kFalloffExponent)));
+  // Filled in place: a glow that changes every frame allocates nothing.
+  mesh->SetColor(color);
+  mesh->FillUV2(engine::Vector2(radius, kFalloffExponent));
   oldColor = color;
   oldRadius = radius;
   ++writeCount_;

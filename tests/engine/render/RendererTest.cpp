@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "tests/engine/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace rendertest {
@@ -295,10 +295,9 @@ TEST_F(RendererTest, ASteadyFrameDoesNotAllocate) {
   renderer->AddOverlay([](engine::DrawList& list, int, int) { list.AddQuad(engine::Rect(0, 0, 8, 8), Color32{}); });
   Render();
   Render();
-  const long before = AllocationCount();
+  const long before = testsupport::AllocationCount();
   renderer->RenderFrame();
-  // The scene list hands out its roots as a new vector: one allocation per loaded scene.
-  EXPECT_LE(AllocationCount() - before, 1);
+  EXPECT_EQ(testsupport::AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -2,27 +2,8 @@
 // the step of a floating ball under every timed effect, and of a ball rolling on a floor, allocates
 // nothing. (Sounds are events, not per-step work: playing one makes a player object.)
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/game/ball/BallFixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program while `counting` is set. (GCC takes the free()
-// in the replaced delete for a mismatch with `new`; replacing both is exactly what is allowed.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace balltest {
 namespace {
@@ -32,11 +13,9 @@ namespace {
 long CountStepAllocations(Player* ball, int steps) {
   long total = 0;
   for (int i = 0; i < steps; ++i) {
-    allocations = 0;
-    counting = true;
+    const long before = testsupport::AllocationCount();
     ball->FixedUpdate();
-    counting = false;
-    total += allocations;
+    total += testsupport::AllocationCount() - before;
     engine::Engine::Get().Step(1);
   }
   return total;

@@ -1,4 +1,4 @@
-#include "tests/engine/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,13 +8,16 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// GCC takes the free() in the replaced delete for a mismatch with `new`; replacing both is
+// exactly what is allowed.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  ++g_allocations;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-  ++g_allocations;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -23,6 +26,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace rendertest {
-long AllocationCount() { return g_allocations.load(); }
-}  // namespace rendertest
+namespace testsupport {
+long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace testsupport
