@@ -8,8 +8,10 @@
 //
 // Each is measured with the headless software renderer and, when a display is present (for
 // example under `xvfb-run -a`), with SDL's OpenGL renderer in a window. The last lines give the
-// real time per frame in milliseconds ("n/a" when that renderer is not available). Goal: under
-// 4 ms under Xvfb.
+// real time per frame in milliseconds ("n/a" when that renderer is not available), then each
+// frame as a ratio to a bare frame (clear, one full-screen textured quad, present) drawn between
+// its frames on the same device, which a busy machine moves far less than the time. Goals:
+// under 4 ms under Xvfb, at most 2.5 times the bare frame.
 
 #include <benchmark/benchmark.h>
 
@@ -149,7 +151,12 @@ class Placement {
 void IdleFrames(benchmark::State& state, Renderer& renderer) {
   Placement p(renderer);
   if (!p.Ready()) return state.SkipWithError("level 1 with a bar of 8 and 10 effectors could not be set up");
-  for (auto _ : state) p.Frame();
+  benchsupport::BareFrame bare(renderer);
+  for (auto _ : state) {
+    p.Frame();
+    bare.DrawBetween(state);
+  }
+  bare.Report(state);
   state.counters["batches"] = renderer.stats().batches;
   state.counters["triangles"] = renderer.stats().triangles;
 }
@@ -159,11 +166,14 @@ void DragFrames(benchmark::State& state, Renderer& renderer) {
   if (!p.Ready()) return state.SkipWithError("level 1 with a bar of 8 and 10 effectors could not be set up");
   p.Grab();
   if (!p.holding()) return state.SkipWithError("the press did not pick the effector up");
+  benchsupport::BareFrame bare(renderer);
   int i = 0;
   for (auto _ : state) {
     p.MovePointer(++i);
     p.Frame();
+    bare.DrawBetween(state);
   }
+  bare.Report(state);
   state.counters["batches"] = renderer.stats().batches;
   state.counters["triangles"] = renderer.stats().triangles;
 }
@@ -197,5 +207,9 @@ int main(int argc, char** argv) {
   std::printf("placement frame, opengl ms: %s\n", reporter.Figure("PlacementFrameOpenGL").c_str());
   std::printf("drag frame, software ms: %s\n", reporter.Figure("DragFrameSoftware").c_str());
   std::printf("drag frame, opengl ms: %s\n", reporter.Figure("DragFrameOpenGL").c_str());
+  std::printf("placement frame, software / bare frame: %s\n", reporter.Ratio("PlacementFrameSoftware").c_str());
+  std::printf("placement frame, opengl / bare frame: %s\n", reporter.Ratio("PlacementFrameOpenGL").c_str());
+  std::printf("drag frame, software / bare frame: %s\n", reporter.Ratio("DragFrameSoftware").c_str());
+  std::printf("drag frame, opengl / bare frame: %s\n", reporter.Ratio("DragFrameOpenGL").c_str());
   return 0;
 }

@@ -3,6 +3,9 @@
 // Measured with the headless software renderer and, when a display is present (for example
 // under `xvfb-run -a`), with SDL's OpenGL renderer in a window. The last two lines give the
 // results in milliseconds per frame ("n/a" when that renderer is not available).
+// Each frame is also given as a ratio to a bare frame (clear, one full-screen textured quad,
+// present) drawn between its frames on the same device: the floor of any frame there, and a
+// figure a busy machine moves far less than the time. Goal: at most 2.5.
 // BM_BuildWorldList times the engine's own share of the accelerated frame (the world's draw
 // list, without drawing): a figure that Mesa's threads and a busy host do not move.
 
@@ -144,11 +147,14 @@ void BuildScene(Renderer& renderer) {
 
 void RunFrames(benchmark::State& state, Renderer& renderer, bool present) {
   BuildScene(renderer);
+  benchsupport::BareFrame bare(renderer);
   for (auto _ : state) {
     Engine::Get().Step(1);
     renderer.RenderFrame();
     if (present) renderer.Present();
+    bare.DrawBetween(state);
   }
+  bare.Report(state);
   state.counters["batches"] = renderer.stats().batches;
   state.counters["triangles"] = renderer.stats().triangles;
 }
@@ -194,5 +200,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("software ms/frame: %s\n", reporter.Figure("software").c_str());
   std::printf("opengl ms/frame: %s\n", reporter.Figure("opengl").c_str());
+  std::printf("software frame / bare frame: %s\n", reporter.Ratio("software").c_str());
+  std::printf("opengl frame / bare frame: %s\n", reporter.Ratio("opengl").c_str());
   return 0;
 }
