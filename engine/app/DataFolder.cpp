@@ -180,6 +180,26 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
   return WriteFileAtomic(s.path, PathOf(name), text);
 }
 
+bool DataFolder::AppendText(std::string_view name, std::string_view text) {
+  if (RefuseName(name)) return false;
+  State& s = S();
+  if (!persistent()) {
+    s.memory[std::string(name)] += text;
+    return true;
+  }
+  const std::string path = PathOf(name);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Log::Error("Data folder: cannot open " + Quote(path) + " to append: " + std::strerror(errno));
+    return false;
+  }
+  const bool written = WriteAll(fd, text);
+  const int error = errno;
+  ::close(fd);
+  if (!written) Log::Error("Data folder: cannot append to " + Quote(path) + ": " + std::strerror(error));
+  return written;
+}
+
 std::string DataFolder::KeepAside(std::string_view name, std::string_view suffix) {
   if (RefuseName(name) || !IsValidName(std::string(name) + std::string(suffix))) return {};
   State& s = S();

@@ -34,6 +34,10 @@ class DataFolder {
   static bool ReadText(std::string_view name, std::string& out);
   /// Atomic whole-file write. False, with one log line, when it fails; the old file stays.
   static bool WriteText(std::string_view name, std::string_view text);
+  /// Adds `text` at the end of the file (made with mode 0600 when missing): logs one line at a
+  /// time, where a whole-file rewrite would cost more the longer the log grows. False, with one
+  /// log line, when it fails.
+  static bool AppendText(std::string_view name, std::string_view text);
   /// Renames a damaged file to name + suffix, adding ".1", ".2", ... rather than replacing an
   /// earlier one. Returns the new name, or empty (logged) when the file could not be moved.
   static std::string KeepAside(std::string_view name, std::string_view suffix);

@@ -15,6 +15,7 @@ struct Clocks {
   int64_t fixedTicks = 0;
   int64_t frameCount = 0;
   bool inFixed = false;
+  bool held = false;
 };
 Clocks g;
 }  // namespace
@@ -32,8 +33,11 @@ bool Time::inFixedTimeStep() { return g.inFixed; }
 int64_t Time::frameCount() { return g.frameCount; }
 float Time::maximumDeltaTime() { return static_cast<float>(kMaxDelta); }
 
+void Time::SetFrameClockHeld(bool held) { g.held = held; }
+bool Time::frameClockHeld() { return g.held; }
+
 void Time::AdvanceFrame(double delta, double realDelta) {
-  if (delta < 0) delta = 0;
+  if (delta < 0 || g.held) delta = 0;
   if (delta > kMaxDelta) delta = kMaxDelta;
   g.delta = delta;
   g.time += delta;

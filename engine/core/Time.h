@@ -31,6 +31,12 @@ class Time {
   /// frame times, and 10 us is far below any frame.
   static constexpr double kScheduleSlack = 1e-5;
 
+  /// While held, frames add nothing to the frame clock (so no physics tick falls due either);
+  /// real time goes on. A full-screen interruption (a rewarded video) holds the game's clocks
+  /// as a phone holds a paused app. Engine::Reset releases it.
+  static void SetFrameClockHeld(bool held);
+  static bool frameClockHeld();
+
   /// Engine side: advances the frame clock by `delta` (capped) and real time by `realDelta`.
   static void AdvanceFrame(double delta, double realDelta);
   /// Number of physics ticks due now; each call to TickFixed consumes one.

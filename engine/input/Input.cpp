@@ -31,6 +31,8 @@ struct InputGlobals {
   int scriptFrame = 0;
   std::vector<SdlFinger> fingers;
   bool touchSupported = false;
+  bool blocked = false;
+  bool unblockAtNextFrame = false;
 };
 
 InputGlobals& G() {
@@ -136,15 +138,15 @@ void FeedFinger(InputGlobals& g, const SDL_TouchFingerEvent& e, Uint32 type) {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int button) { return G().state.GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return G().state.GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return G().state.GetMouseButtonUp(button); }
+bool Input::GetMouseButton(int button) { return !G().blocked && G().state.GetMouseButton(button); }
+bool Input::GetMouseButtonDown(int button) { return !G().blocked && G().state.GetMouseButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return !G().blocked && G().state.GetMouseButtonUp(button); }
 Vector3 Input::mousePosition() { return Vector3(G().state.mousePosition()); }
 
-int Input::touchCount() { return static_cast<int>(G().state.touches().size()); }
+int Input::touchCount() { return static_cast<int>(touches().size()); }
 
 Touch Input::GetTouch(int index) {
-  const std::vector<Touch>& touches = G().state.touches();
+  const std::vector<Touch>& touches = Input::touches();
   if (index < 0 || index >= static_cast<int>(touches.size())) {
     Log::Error("Input.GetTouch: index " + std::to_string(index) + " is out of range (touchCount " +
                std::to_string(touches.size()) + ")");
@@ -153,15 +155,27 @@ Touch Input::GetTouch(int index) {
   return touches[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return G().state.touches(); }
+const std::vector<Touch>& Input::touches() {
+  static const std::vector<Touch> none;
+  return G().blocked ? none : G().state.touches();
+}
 bool Input::touchSupported() { return G().touchSupported; }
 void Input::SetTouchSupported(bool value) { G().touchSupported = value; }
 
-bool Input::GetKey(KeyCode key) { return G().state.GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return G().state.GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return G().state.GetKeyUp(key); }
+bool Input::GetKey(KeyCode key) { return !G().blocked && G().state.GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return !G().blocked && G().state.GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return !G().blocked && G().state.GetKeyUp(key); }
+
+void Input::SetBlocked(bool blocked) {
+  InputGlobals& g = G();
+  g.unblockAtNextFrame = !blocked && g.blocked;
+  if (blocked) g.blocked = true;
+}
+bool Input::blocked() { return G().blocked; }
+const InputState& Input::raw() { return G().state; }
 
 float Input::GetAxisRaw(std::string_view axis) {
+  if (G().blocked) return 0;
   const InputState& s = G().state;
   if (axis == "Horizontal")
     return static_cast<float>(s.GetKey(KeyCode::RightArrow)) - static_cast<float>(s.GetKey(KeyCode::LeftArrow));
@@ -205,6 +219,7 @@ void Input::FeedEvent(const SDL_Event& event) {
 
 void Input::BeginFrame() {
   InputGlobals& g = G();
+  if (g.unblockAtNextFrame) g.blocked = g.unblockAtNextFrame = false;
   if (g.script) {
     std::vector<InputEvent> events;
     g.script->CollectFrame(g.scriptFrame++, events);
@@ -230,6 +245,7 @@ void Input::Reset() {
   g.scriptFrame = 0;
   g.fingers.clear();
   g.touchSupported = false;
+  g.blocked = g.unblockAtNextFrame = false;
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ union SDL_Event;
 
 namespace engine {
 
+class InputState;
 class ScriptedInput;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -66,6 +67,16 @@ class Input {
   static void ClearScript();
   /// Script frames applied so far (the next frame's number).
   static int scriptFrame();
+
+  /// While blocked, every reading above reports nothing pressed, held or touching (the pointer
+  /// position still follows): a full-screen overlay takes the input from the game beneath it
+  /// and reads it through raw(). Unblocking takes effect at the next frame boundary, so the press
+  /// that closed the overlay is not also seen by the game in the same frame. Engine::Reset
+  /// unblocks at once.
+  static void SetBlocked(bool blocked);
+  static bool blocked();
+  /// This frame's input whether blocked or not.
+  static const InputState& raw();
 
   static void Reset();
 };

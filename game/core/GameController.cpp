@@ -32,7 +32,9 @@
 #include "game/effectors/Effector.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
+#include "game/services/AdsInitializer.h"
 #include "game/services/Anal.h"
+#include "game/toolkit/ExtensionMethod.h"
 #include "game/widgets/MenuButton.h"
 
 namespace game {
@@ -77,7 +79,9 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
       .Method("StopGame", &GameController::StopGame)
       .Method("RestartLevel", &GameController::RestartLevel)
       .Method("ClearTrail", &GameController::ClearTrail)
-      .Method("StopDrawTrail", &GameController::StopDrawTrail);
+      .Method("StopDrawTrail", &GameController::StopDrawTrail)
+      .Method("LoadSolve", static_cast<void (GameController::*)()>(&GameController::LoadSolve))
+      .Method("LoadSolve_Old", &GameController::LoadSolve_Old);
 }
 
 void GameController::ResetStatics() { main.Reset(); }
@@ -209,6 +213,8 @@ void GameController::LoadLevel(int levelID) {
   if (engine::Camera* camera = engine::Camera::main()) camera->transform()->SetPosition({0, 0, -10});
   solveButtonTimer = now;
   solveButtonShowed = false;
+  ++levelVisit_;
+  solveUsed_ = false;
   ShowTutorialAtLoad(levelID);
 }
 
@@ -275,9 +281,18 @@ void GameController::FixedUpdate() {
   if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) scene->Simulate(engine::Time::fixedDeltaTime());
 }
 
-// The solve button's minute needs a rewarded video to offer; no advertising service exists in
-// this build, so the button is never offered (the solution reveal brings both).
-void GameController::Update() { StopTap(); }
+void GameController::Update() {
+  StopTap();
+  SolveButtonTimer();
+}
+
+void GameController::SolveButtonTimer() {
+  if (solveButtonShowed || engine::Time::time() <= solveButtonTimer + kSolveButtonWait) return;
+  if (Globals::gameState != State::gameStarted && Globals::gameState != State::gameLoaded) return;
+  if (!AdsInitializer::RewardedVideoReady() || !Button_Solve::main) return;
+  Button_Solve::main->ShowButton();
+  solveButtonShowed = true;
+}
 
 void GameController::StopTap() {
   if (!engine::Input::GetMouseButtonDown(0) || Globals::gameState != State::gameStarted) return;
@@ -413,6 +428,101 @@ void GameController::Finish() {
     SetActive(Menu::main->scr_Game, false);
   }
   Globals::gameState = State::finish;
+}
+
+// ---- the solution reveal ----
+
+namespace {
+
+// One candidate for a solved position: a bar button (one slot per effector it still holds) or
+// an effector the player placed.
+struct SolveCandidate {
+  ButtonEffector* button = nullptr;
+  Effector* effector = nullptr;
+  bool empty() const { return !button && !effector; }
+  Effector::Type type() const { return button ? button->type : effector->type; }
+};
+
+std::vector<SolveCandidate> SolveCandidates(const Level& level, size_t slots) {
+  std::vector<SolveCandidate> pool;
+  if (Menu::main)
+    for (const engine::Ref<ButtonEffector>& button : Menu::main->effectorButtons)
+      if (button)
+        for (int i = 0; i < button->count; ++i) pool.push_back({button.get(), nullptr});
+  for (const engine::Ref<Effector>& effector : level.list_effectorsAdded)
+    if (effector && !effector->isSolve) pool.push_back({nullptr, effector.get()});
+  // The pool has one slot per open position; a level whose solution lists fewer positions than
+  // it hands out leaves the extra candidates out.
+  pool.resize(slots);
+  return pool;
+}
+
+void PlaceAt(Effector& effector, const SolvedEffectorPosition& at) {
+  effector.transform()->SetPosition({at.position.x, at.position.y, 0});
+  effector.transform()->SetEulerAngles({0, 0, at.angle});
+  effector.isSolve = true;
+}
+
+}  // namespace
+
+void GameController::LoadSolve() { LoadSolve(2); }
+
+void GameController::LoadSolve(int count) {
+  Level* level = Level::current.get();
+  if (!level) {
+    engine::Log::Error("GameController: LoadSolve without a current level");
+    return;
+  }
+  std::vector<int> open;
+  for (size_t i = 0; i < level->solvedEffectorPositions.size(); ++i)
+    if (!level->solvedEffectorPositions[i].isSolved) open.push_back(static_cast<int>(i));
+  std::vector<SolveCandidate> pool = SolveCandidates(*level, open.size());
+  ExtensionMethod::Shuffle(open);
+  int n = std::min(count, static_cast<int>(open.size()));
+  for (size_t k = 0; k < open.size() && n > 0; ++k, --n) {
+    SolvedEffectorPosition& at = level->solvedEffectorPositions[static_cast<size_t>(open[k])];
+    const auto slot = std::find_if(pool.begin(), pool.end(),
+                                   [&](const SolveCandidate& c) { return !c.empty() && c.type() == at.type; });
+    if (slot == pool.end()) continue;
+    Effector* effector = slot->button ? slot->button->TakeEffectorForSolve() : slot->effector;
+    *slot = {};
+    if (!effector) continue;
+    PlaceAt(*effector, at);
+    effector->solvedEffectorPosition = open[k];
+    at.isSolved = true;
+    solveUsed_ = true;
+  }
+  Effector::DeselectAll();
+  solveButtonTimer = engine::Time::time();
+  solveButtonShowed = false;
+  if (TutorialActive() && Menu::main) {
+    const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
+    for (size_t i = 0; i < hints.size() && i < 3; ++i) SetActive(hints[i], i == 2);
+  }
+}
+
+void GameController::LoadSolve_Old() {
+  Level* level = Level::current.get();
+  if (!level) {
+    engine::Log::Error("GameController: LoadSolve_Old without a current level");
+    return;
+  }
+  for (const SolvedEffectorPosition& at : level->solvedEffectorPositions) {
+    Effector* effector = nullptr;
+    if (Menu::main)
+      for (const engine::Ref<ButtonEffector>& button : Menu::main->effectorButtons)
+        if (button && button->type == at.type && button->count >= 1) {
+          effector = button->TakeEffectorForSolve();
+          break;
+        }
+    if (!effector)
+      for (const engine::Ref<Effector>& placed : level->list_effectorsAdded)
+        if (placed && placed->type == at.type && !placed->isSolve) {
+          effector = placed.get();
+          break;
+        }
+    if (effector) PlaceAt(*effector, at);
+  }
 }
 
 void GameController::UpdateFinishCounters() const {

@@ -76,6 +76,21 @@ class GameController : public engine::Component {
   /// Creates the level attempt: a new scene and world, a copy of the template in it.
   void LoadLevel(int levelID);
 
+  // ---- the solution reveal ----
+  /// Seconds on a level before the solve sign is offered.
+  static constexpr float kSolveButtonWait = 60;
+  /// Places two more positions of the level's solution (the rewarded video's reward).
+  void LoadSolve();
+  /// Places at most `count` open positions, chosen at random, with effectors from the bar or the
+  /// player's own; restarts the solve sign's minute.
+  void LoadSolve(int count);
+  /// Places every position of the solution at once (level authoring; no flow of the game).
+  void LoadSolve_Old();
+  /// Counts level loads (not restarts): a reward for an earlier visit places nothing.
+  int levelVisit() const { return levelVisit_; }
+  /// The reveal placed something on this visit of the level.
+  bool solveUsed() const { return solveUsed_; }
+
   /// The level QuickPlay picks from the progress counters (falls back to 1 for an empty slot).
   static int QuickPlayLevelId();
   /// The level NextLevel picks (falls back to slot 0 for an empty slot).
@@ -107,10 +122,13 @@ class GameController : public engine::Component {
   void ShowTutorialAtLoad(int levelID) const;
   void SetInstructionsOverlay(bool visible) const;
   void UpdateFinishCounters() const;
+  void SolveButtonTimer();
 
   engine::RoutineHandle cor_Load;
   /// Frame of the last StartGame: the press that started a run does not also stop it.
   int64_t startFrame_ = -1;
+  int levelVisit_ = 0;
+  bool solveUsed_ = false;
 };
 
 }  // namespace game

@@ -1,14 +1,25 @@
 #pragma once
-// Button_Solve: the sign that offers the solution reveal. This version shows and hides its
-// object; the pull-down sign, the rewarded video and placing the solution come with the
-// solution-reveal issue.
+// Button_Solve: the solve sign that offers the solution reveal. It hangs from the top of the game
+// screen on a rope: up (hidden) at root y = 271, down at y = 0, the button 107 below the root at
+// rest. Dropped by ShowButton, it swings ±5° while down; the pointer (the leading touch, or the
+// left mouse button) grabs the button and drags it, stretching the rope; on the release the sign
+// goes up and, when that hide ends, raises OnClick (bound in the scene to
+// AdsInitializer.ShowRewarded). HideButton from the game takes it up without OnClick.
+//
+// Positions are anchored positions in canvas units; the root's rectangle has no size, so the
+// button's and the rope's anchored positions are points in the root's local space. The swing and
+// the animations run on the frame clock.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/EventList.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
-class GameObject;
+class GraphicRaycaster;
+class RectTransform;
 }  // namespace engine
 
 namespace game {
@@ -16,19 +27,66 @@ namespace game {
 class Button_Solve : public engine::Component {
  public:
   WOBBLE_COMPONENT(Button_Solve)
+  using Vector2 = engine::Vector2;
+
+  static constexpr float kUpY = 271;
+  static constexpr Vector2 kButtonRest{0, -107};
+  static constexpr float kRopeWidth = 6;
+  static constexpr float kRopeRestLength = 300;
+  /// Rope beyond the root's origin, canvas units (it runs on off the top of the screen).
+  static constexpr float kRopeOverhang = 150;
+  static constexpr float kShowTime = 0.6f;
+  static constexpr float kHideTime = 0.3f;
+  static constexpr float kSwingDegrees = 5;
 
   static engine::Ref<Button_Solve> main;
 
-  /// The sign's object, hidden until offered.
-  engine::Ref<engine::GameObject> go_Button;
+  /// The sign is up (hidden) or going up.
+  bool isHided = true;
+  /// The hide animation runs; a grab is refused meanwhile.
+  bool isMoving = false;
+  engine::Ref<engine::RectTransform> rt_rope;
+  engine::Ref<engine::RectTransform> rt_button;
+  /// Raised at the end of the hide that follows a release.
+  engine::EventList OnClick;
+  /// The current hide was caused by a release, so OnClick is due when it ends.
+  bool hidedByMouse = false;
+  engine::RoutineHandle cor_ShowHide;
 
+  void Init();
+  /// Drops the sign when it is up (stopping a running animation).
   void ShowButton();
+  /// Drops the sign after `delay` seconds when it is up (a running animation goes on).
+  void ShowButton(float delay);
+  /// Takes the sign up when it is not.
   void HideButton();
-  bool showed() const;
+  /// True when the topmost UI element under the screen point is this sign or inside it.
+  bool CheckRaycast(Vector2 pos);
+
+  bool locked() const { return locked_; }
+  engine::RectTransform* root() const { return rt_.get(); }
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   static void ResetStatics();
+
+ private:
+  engine::Routine Show_Coroutine(float delay);
+  engine::Routine Hide_Coroutine();
+  /// Lays the rope from the button towards the root's origin and turns the button with it.
+  void RelayRope();
+  void PointerLogic();
+  Vector2 LocalPoint(Vector2 screenPoint) const;
+  void SetRootY(float y);
+  void SetRootAngle(float degrees);
+
+  engine::Ref<engine::RectTransform> rt_;
+  engine::Ref<engine::GraphicRaycaster> raycaster_;
+  bool locked_ = false;
+  Vector2 lockedOffset;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/authoring/EffectorsSolve.h"
 #include "game/effectors/Bullet.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Button_Solve.h"
@@ -19,6 +20,7 @@ void RegisterEffectorsTypes(engine::TypeRegistry& registry) {
   registry.Register<Cannon>();
   registry.Register<Bullet>();
   registry.Register<Button_Solve>();
+  registry.Register<EffectorsSolve>();
   static bool hooked = false;
   if (hooked) return;
   hooked = true;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -31,6 +32,8 @@ using gamesupport::WriteFile;
 class MenuWorld : public gamesupport::HeadlessGame {
  protected:
   MenuWorld() : HeadlessGame("menus", WOBBLE_CONTENT_DIR) {}
+  /// For other test programs that play the game through its menus on content of their own.
+  MenuWorld(std::string tag, fs::path contentRoot) : HeadlessGame(std::move(tag), std::move(contentRoot)) {}
 
   /// The main scene as the game builds it, and its first frame.
   void Boot() {

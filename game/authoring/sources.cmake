@@ -1,0 +1,3 @@
+list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorsSolve.cpp
+)
