@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -20,6 +21,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/menus/Menu.h"
+#include "game/menus/RateThisApp.h"
 #include "tests/game/support/HeadlessGame.h"
 
 namespace menutest {
@@ -35,8 +37,11 @@ class MenuWorld : public gamesupport::HeadlessGame {
   /// For other test programs that play the game through its menus on content of their own.
   MenuWorld(std::string tag, fs::path contentRoot) : HeadlessGame(std::move(tag), std::move(contentRoot)) {}
 
-  /// The main scene as the game builds it, and its first frame.
+  /// The main scene as the game builds it, and its first frame. The rating prompt, which would
+  /// cover the screens from the fourth launch on, counts as declined unless `ratePrompt` is set.
   void Boot() {
+    if (!ratePrompt && !engine::PlayerPrefs::HasKey(game::RateThisApp::kCounterKey))
+      engine::PlayerPrefs::SetInt(game::RateThisApp::kCounterKey, -1);
     ASSERT_NO_FATAL_FAILURE(BootScene("scenes/main.json"));
     ASSERT_TRUE(game::Menu::main);
     ASSERT_TRUE(game::GameController::main);
@@ -81,6 +86,9 @@ class MenuWorld : public gamesupport::HeadlessGame {
     Step(1 + after);
   }
   static void Escape(int after = 0) { PressKey(engine::KeyCode::Escape, after); }
+
+  /// Launches show the rating prompt as they do for a player.
+  bool ratePrompt = false;
 
   static bool Active(const engine::Ref<engine::GameObject>& screen) { return screen && screen->activeSelf(); }
 
