@@ -5,6 +5,7 @@
 #include "game/ball/BallTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/effectors/EffectorsTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/scenery/SceneryTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   game::RegisterBallTypes(registry);
   game::RegisterCoreTypes(registry);
   game::RegisterEffectorsTypes(registry);
+  game::RegisterInputTypes(registry);
   game::RegisterMenusTypes(registry);
   game::RegisterSceneryTypes(registry);
   game::RegisterServicesTypes(registry);

@@ -39,6 +39,30 @@ TEST_F(DataFolderTest, WritesAndReadsWholeFilesInAFolderItCreates) {
   EXPECT_EQ(st.st_mode & 077, 0u) << "per-user data is private";
 }
 
+// Appends add lines to a private file, in a folder or in memory; one that cannot be made is one
+// log line and false.
+TEST_F(DataFolderTest, AppendsAddToTheEndOfAPrivateFile) {
+  for (const bool onDisk : {true, false}) {
+    SCOPED_TRACE(onDisk ? "folder" : "memory");
+    if (onDisk) ASSERT_TRUE(DataFolder::Init(dir.str()));
+    else DataFolder::UseMemory();
+    ASSERT_TRUE(DataFolder::AppendText("events.jsonl", "{\"a\":1}\n"));
+    ASSERT_TRUE(DataFolder::AppendText("events.jsonl", "{\"a\":2}\n"));
+    std::string back;
+    ASSERT_TRUE(DataFolder::ReadText("events.jsonl", back));
+    EXPECT_EQ(back, "{\"a\":1}\n{\"a\":2}\n");
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "events.jsonl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  ASSERT_TRUE(DataFolder::Init(dir.str()));
+  std::filesystem::create_directory(dir / "taken.jsonl");
+  engine::LogCapture log;
+  EXPECT_FALSE(DataFolder::AppendText("taken.jsonl", "x\n"));
+  EXPECT_EQ(log.Count("cannot open"), 1);
+  EXPECT_FALSE(DataFolder::AppendText("../out.jsonl", "x\n")) << "plain names only";
+}
+
 TEST_F(DataFolderTest, MissingFileIsAQuietFalse) {
   ASSERT_TRUE(DataFolder::Init(dir.str()));
   engine::LogCapture log;

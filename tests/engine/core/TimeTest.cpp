@@ -78,5 +78,23 @@ TEST_F(TimeTest, HeadlessStepsAreExactlyOneTickEach) {
   EXPECT_NEAR(Time::fixedTime(), 10.0, 1e-5);
 }
 
+// A held frame clock takes no time from frames, so no tick falls due; real time goes on, and
+// Engine::Reset lets go of the hold.
+TEST_F(TimeTest, AHeldFrameClockStandsStillWhileRealTimeRuns) {
+  Frame(1 / 60.0, 1 / 60.0);
+  Time::SetFrameClockHeld(true);
+  for (int i = 0; i < 30; ++i) Frame(1 / 60.0, 1 / 60.0);
+  EXPECT_NEAR(Time::time(), 1 / 60.0, 1e-9);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(Time::DueFixedTicks(), 0);
+  EXPECT_NEAR(Time::unscaledTime(), 31 / 60.0, 1e-6);
+  Time::SetFrameClockHeld(false);
+  Frame(1 / 60.0, 1 / 60.0);
+  EXPECT_NEAR(Time::time(), 2 / 60.0, 1e-6);
+  Time::SetFrameClockHeld(true);
+  engine::Engine::Reset();
+  EXPECT_FALSE(Time::frameClockHeld());
+}
+
 }  // namespace
 }  // namespace coretest

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -140,6 +141,28 @@ TEST_F(InputTest, EveryChangeIsSeenForExactlyOneFrame) {
     }
     EXPECT_EQ(seen, c.expected);
   }
+}
+
+// Blocked, the game reads nothing pressed (the pointer still moves) while raw() reads it all;
+// the block lifts at the next frame boundary, so the press that lifted it is not seen twice.
+TEST_F(InputTest, BlockedInputReadsAsNothingUntilTheNextFrameAfterTheUnblock) {
+  Input::SetBlocked(true);
+  Input::FeedEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+  Input::FeedEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  Input::FeedEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  Input::BeginFrame();
+  EXPECT_EQ(PointerFlags(), "-");
+  EXPECT_EQ(KeyFlags(KeyCode::Escape), "-");
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::mousePosition().x, 100);
+  EXPECT_TRUE(Input::raw().GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::raw().GetKeyDown(KeyCode::Escape));
+  Input::SetBlocked(false);
+  EXPECT_EQ(PointerFlags(), "-") << "still blocked in this frame";
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::blocked());
+  EXPECT_EQ(PointerFlags(), "H");
+  EXPECT_EQ(Input::touchCount(), 1);
 }
 
 TEST_F(InputTest, ScriptedDragReachesComponentsFrameByFrame) {
