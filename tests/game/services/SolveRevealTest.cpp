@@ -131,6 +131,21 @@ TEST_F(SolveRevealTest, ARestartKeepsTheRevealedPositions) {
   ExpectOnTheirPositions();
 }
 
+// In the tutorial (level 1, never finished) the reveal takes down the first hints and shows the
+// one for a placed effector.
+TEST_F(SolveRevealTest, InTheTutorialTheRevealMovesTheHintsOn) {
+  ASSERT_NO_FATAL_FAILURE(BootScripted());
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  const auto& hints = menu().instructions;
+  ASSERT_GE(hints.size(), 3u);
+  ASSERT_TRUE(hints[0]->activeSelf());
+  controller().LoadSolve();
+  EXPECT_EQ(SolvedCount(), 1);
+  EXPECT_FALSE(hints[0]->activeSelf());
+  EXPECT_FALSE(hints[1]->activeSelf());
+  EXPECT_TRUE(hints[2]->activeSelf());
+}
+
 // The whole-solution variant places every record at once and links none.
 TEST_F(SolveRevealTest, LoadSolveOldPlacesEveryRecordWithoutLinks) {
   ASSERT_NO_FATAL_FAILURE(BootScripted());
