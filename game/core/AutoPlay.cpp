@@ -13,6 +13,7 @@
 #include "game/core/Level.h"
 #include "game/core/Star.h"
 #include "game/menus/Menu.h"
+#include "game/menus/RateThisApp.h"
 #include "game/widgets/MenuButton.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void AutoPlay::Reflect(engine::TypeBuilder<AutoPlay>& t) {
 
 AutoPlay* AutoPlay::Attach(const engine::CommandLineOptions& options) {
   if (options.level <= 0 && !options.autoplay) return nullptr;
+  if (RateThisApp::main) RateThisApp::main->skipThisLaunch = true;  // the prompt belongs to the menu
   engine::GameObject* object = engine::GameObject::Create("AutoPlay");
   AutoPlay* runner = object->AddComponent<AutoPlay>();
   runner->level = options.level;

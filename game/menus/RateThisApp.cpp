@@ -30,6 +30,10 @@ void RateThisApp::OnDestroy() {
 }
 
 void RateThisApp::Start() {
+  if (skipThisLaunch) {
+    gameObject()->SetActive(false);
+    return;
+  }
   if (!engine::PlayerPrefs::HasKey(kCounterKey)) {
     Store(1);
     return;

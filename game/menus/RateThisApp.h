@@ -4,7 +4,7 @@
 // declines for good (-1). Rate with five stars lit opens the store page (`url`, content) through
 // the platform's link opener, which takes only http and https links; any rating thanks the
 // player. On launches without a prompt the component's object is switched off (but for the very
-// first launch, which only starts the count).
+// first launch, which only starts the count). Launches straight into a level are not counted.
 
 #include <string>
 #include <vector>
@@ -41,6 +41,9 @@ class RateThisApp : public engine::Component {
   int rateCounter = 0;
   /// Not read by the game.
   bool isShowed = false;
+  /// Set for a launch that goes straight into a level (--level, --autoplay): the prompt would
+  /// cover the level and stop an autoplay's pointer, so such a launch neither asks nor counts.
+  bool skipThisLaunch = false;
 
   void Rate();
   void Later();

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "MenuWorld.h"
+#include "engine/app/CommandLine.h"
 #include "engine/app/Device.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/Log.h"
+#include "game/core/AutoPlay.h"
 #include "game/experimental/HandPromo.h"
 #include "game/menus/RateThisApp.h"
 #include "game/widgets/UI_LabelEasing.h"
@@ -83,6 +85,26 @@ TEST_F(RatePromptTest, AZeroCounterCountsOnAndLaterStartsAgain) {
   EXPECT_EQ(Stored(), 1);
   ASSERT_NO_FATAL_FAILURE(Launch());
   EXPECT_EQ(Stored(), 2);
+}
+
+// A launch straight into a level neither asks nor counts: the next launch on the menu asks.
+TEST_F(RatePromptTest, ALaunchIntoALevelNeitherAsksNorCounts) {
+  engine::PlayerPrefs::SetInt(RateThisApp::kCounterKey, 3);
+  engine::PlayerPrefs::Save();
+  Restart();
+  engine::SceneManager& scenes = engine::Engine::Get().scenes();
+  mainScene = scenes.CreateScene("Main");
+  mainScene->autoSimulation = true;
+  scenes.SetActiveScene(mainScene);
+  ASSERT_NE(engine::ContentLoader::LoadScene("scenes/main.json", true), nullptr);
+  engine::CommandLineOptions options;
+  options.level = 2;
+  ASSERT_NE(game::AutoPlay::Attach(options), nullptr);
+  Step(Frames(0.6));
+  EXPECT_FALSE(PromptShown());
+  EXPECT_EQ(Stored(), 3);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_TRUE(PromptShown());
 }
 
 // Stars lit by clicks; Rate stores -1, thanks the player, and opens the store link only for five
