@@ -134,10 +134,8 @@ engine::Routine Button_Solve::Hide_Coroutine() {
     co_await engine::NextFrame{};
   }
   if (hidedByMouse) {
-    hidedByMouse = false;
-    isMoving = false;
     OnClick.Invoke();
-    co_return;
+    hidedByMouse = false;
   }
   isMoving = false;
 }
