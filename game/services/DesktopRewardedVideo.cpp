@@ -31,12 +31,11 @@ void DesktopRewardedVideo::StartLoad(RewardedAd& ad) {
 
 void DesktopRewardedVideo::Advance() {
   const double now = engine::Time::unscaledTimeAsDouble();
-  std::vector<PendingLoad> waiting;
-  for (const PendingLoad& load : loads_) {
-    if (now + engine::Time::kScheduleSlack >= load.readyAt) CompleteLoad(*load.ad, true);
-    else waiting.push_back(load);
-  }
-  loads_ = std::move(waiting);
+  std::erase_if(loads_, [this, now](const PendingLoad& load) {
+    if (now + engine::Time::kScheduleSlack < load.readyAt) return false;
+    CompleteLoad(*load.ad, true);
+    return true;
+  });
 }
 
 void DesktopRewardedVideo::StartShow(RewardedAd& ad) {

@@ -33,10 +33,11 @@ RewardedAd* RewardedVideoService::CreateRewardedAd(const std::string& adUnitId) 
 
 void RewardedVideoService::Update() {
   Advance();
+  if (queue_.empty()) return;
   // Reports posted while delivering (a reload asked for in a callback) wait for the next frame.
-  std::deque<std::function<void()>> due;
-  due.swap(queue_);
-  for (std::function<void()>& report : due) report();
+  delivering_.swap(queue_);
+  for (std::function<void()>& report : delivering_) report();
+  delivering_.clear();
 }
 
 void RewardedVideoService::Post(std::function<void()> report) { queue_.push_back(std::move(report)); }

@@ -9,7 +9,6 @@
 // the Complete* helpers: DesktopRewardedVideo (an in-game overlay with a countdown) and
 // ScriptedRewardedVideo (tests).
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,7 +73,9 @@ class RewardedVideoService {
   bool initialized_ = false;
   int fills_ = 0;
   std::vector<std::unique_ptr<RewardedAd>> ads_;
-  std::deque<std::function<void()>> queue_;
+  std::vector<std::function<void()>> queue_;
+  /// The reports being delivered; kept between frames so a quiet frame allocates nothing.
+  std::vector<std::function<void()>> delivering_;
 };
 
 }  // namespace game
