@@ -8,6 +8,7 @@
 #include "game/ball/Player.h"
 #include "game/ball/PlayerSkin.h"
 #include "game/core/GameController.h"
+#include "game/core/Globals.h"
 #include "game/core/Level.h"
 #include "game/effectors/Effector.h"
 
@@ -25,8 +26,13 @@ game::Player* Ball() {
 
 Preview::Preview(RunSetup setup) : setup_(std::move(setup)) { setup_.placement = game::AutoPlay::Placement::Solution; }
 
+// A run that does not finish is still pictured, its trail showing where it went wrong.
 bool Preview::Write(const std::string& file, std::string& error) {
-  return RecordSolvedPath(error) && DrawPlacement(file, error);
+  std::string runError;
+  const bool solved = RecordSolvedPath(runError);
+  if (!DrawPlacement(file, error)) return false;
+  error = runError;
+  return solved;
 }
 
 // The ball's centre once a frame from Start, a point every trail spacing, as the ball records it.
@@ -38,13 +44,13 @@ bool Preview::RecordSolvedPath(std::string& error) {
   }
   const int limit = setup_.startLimitFrames + setup_.runLimitFrames;
   while (!run.autoplay()->reported() && run.framesRun() < limit && run.Tick())
-    if (const game::Player* ball = Ball(); ball && run.autoplay()->started()) {
+    if (const game::Player* ball = Ball(); ball && game::Globals::gameState == game::State::gameStarted) {
       const engine::Vector2 at(ball->barycenter.x, ball->barycenter.y);
       if (path_.empty() || engine::Vector2::Distance(path_.back(), at) >= game::PlayerSkin::kTrailSpacing)
         path_.push_back(at);
     }
   if (!run.autoplay()->finished()) {
-    error = "the stored solution does not finish the level";
+    error = "the stored solution does not finish the level (pictured with the trail of its run)";
     return false;
   }
   return true;

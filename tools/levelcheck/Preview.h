@@ -18,7 +18,8 @@ class Preview {
   /// `setup` plays the level to picture with its stored solution.
   explicit Preview(RunSetup setup);
 
-  /// Writes the PNG; false with `error` saying why (the run did not finish, the picture failed).
+  /// Writes the PNG; false with `error` saying why: the picture failed, or the run did not
+  /// finish (the picture is written then too, with that run's trail).
   bool Write(const std::string& file, std::string& error);
 
  private:
