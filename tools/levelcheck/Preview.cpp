@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
+#include "game/effectors/Bullet.h"
 #include "game/effectors/Effector.h"
 
 namespace levelcheck {
@@ -48,6 +49,12 @@ bool Preview::RecordSolvedPath(std::string& error) {
       const engine::Vector2 at(ball->barycenter.x, ball->barycenter.y);
       if (path_.empty() || engine::Vector2::Distance(path_.back(), at) >= game::PlayerSkin::kTrailSpacing)
         path_.push_back(at);
+      // A bullet's own recording is whole until the run ends; the latest copy is kept.
+      for (size_t i = 0; i < game::Bullet::collection.size(); ++i)
+        if (const game::Bullet* bullet = game::Bullet::collection[i].get()) {
+          if (bulletPaths_.size() <= i) bulletPaths_.resize(i + 1);
+          bulletPaths_[i] = bullet->list_TrailPoints;
+        }
     }
   if (!run.autoplay()->finished()) {
     error = "the stored solution does not finish the level (pictured with the trail of its run)";
@@ -76,6 +83,10 @@ bool Preview::DrawPlacement(const std::string& file, std::string& error) {
   engine::Transform* container = game::GameController::main ? game::GameController::main->trailContainer.get() : nullptr;
   game::DotTrail::CreateObject("Trail_Preview", container, ball->mat_Trail, path_, game::PlayerSkin::kTrailSpacing,
                                game::PlayerSkin::kTrailDotHalfSize, ball->color);
+  // The bullets' trails as the game draws them; the dots take their colour from the vertices.
+  for (const std::vector<engine::Vector2>& path : bulletPaths_)
+    game::DotTrail::CreateObject("Trail_PreviewBullet", container, ball->mat_Trail, path, game::Bullet::kDotSpacing,
+                                 game::Bullet::kDotHalfSize, game::Bullet::kTrailColor);
   // A few frames for the selection look and the hints to settle, then the picture.
   for (int i = 0; i < 30; ++i) run.Tick();
   engine::Renderer* renderer = run.app() ? run.app()->renderer() : nullptr;

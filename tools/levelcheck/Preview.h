@@ -1,7 +1,7 @@
 #pragma once
 // Preview: a picture of a level as its stored solution solves it, for the docs and for a
 // designer's eye: the level with the solution placed (as the pointer places it, before Start),
-// and over it the trail the ball leaves in the solved run. Two headless runs of the real game:
+// and over it the trails the ball (and any cannon bullet) leaves in the solved run. Two headless runs of the real game:
 // the solved run, whose ball path is recorded frame by frame, then a fresh start that places the
 // solution, lays that path down as the game lays a trail, draws one frame and saves it.
 
@@ -28,6 +28,8 @@ class Preview {
 
   RunSetup setup_;
   std::vector<engine::Vector2> path_;
+  /// The paths of the cannon bullets fired in the solved run.
+  std::vector<std::vector<engine::Vector2>> bulletPaths_;
 };
 
 }  // namespace levelcheck
