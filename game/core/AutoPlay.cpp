@@ -81,7 +81,7 @@ void AutoPlay::Update() {
   if (!pressed_) {
     if (Globals::gameState == State::gameLoaded && Level::current) {
       if (!placing_) BeginPlacing();
-      if (placer_.Update()) PressStart();
+      if (placer_.Update() && !holdStart) PressStart();
     }
   } else if (Globals::gameState == State::gameStarted) {
     tally_ = CountStars();
@@ -106,6 +106,9 @@ void AutoPlay::BeginPlacing() {
       break;
     case Placement::Nothing:
       placer_.Begin({}, "");
+      break;
+    case Placement::Chosen:
+      placer_.Begin(choose ? choose(level) : std::vector<SolvedEffectorPosition>{}, "the chosen placement");
       break;
   }
 }

@@ -9,7 +9,9 @@
 // with "finished":false. A windowed autoplay goes on to the finish screen like a player.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
@@ -35,9 +37,15 @@ class AutoPlay : public engine::Component {
   int64_t giveUpFrame = 0;
 
   /// What is put into the level before Start: the stored solution (--autoplay), the level's
-  /// three-star placement, or nothing (the level checker's proofs).
-  enum class Placement { Solution, ThreeStars, Nothing };
+  /// three-star placement, nothing (the level checker's proofs), or what `choose` returns
+  /// (the checker's fairness runs).
+  enum class Placement { Solution, ThreeStars, Nothing, Chosen };
   Placement placement = Placement::Solution;
+  /// Called once the level is loaded, before placing, for Placement::Chosen: it may read the
+  /// level as built (its rocks, the bar, the screen).
+  std::function<std::vector<SolvedEffectorPosition>(const Level&)> choose;
+  /// Place, but never press Start (the level checker's previews show the placement).
+  bool holdStart = false;
   /// Print the result line on stdout (the level checker prints its own report instead).
   bool printResult = true;
 
@@ -52,6 +60,8 @@ class AutoPlay : public engine::Component {
   static std::string ResultLine(int level, bool finished, float seconds, const Tally& stars);
 
   bool reported() const { return reported_; }
+  /// Every record of the placement has been dealt with.
+  bool placed() const { return placing_ && placer_.done(); }
   /// Start has been pressed.
   bool started() const { return pressed_; }
   /// The reported run reached the finish.

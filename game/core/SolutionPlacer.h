@@ -50,6 +50,9 @@ class SolutionPlacer {
   bool Update();
 
   bool done() const { return step_ == Step::Done; }
+  /// The pointer may press or drop at world point `world`: on screen, above the bar's edge, off
+  /// the bar buttons and the game screen's controls.
+  static bool ClearForPointer(engine::Vector2 world);
   /// Records that could not be placed.
   int failures() const { return failures_; }
 
@@ -75,7 +78,6 @@ class SolutionPlacer {
   /// Where the ring is pressed (world point) to turn `effector` by `turn` degrees; false when no
   /// spot of the ring is on screen and clear of the controls at both ends of the sweep.
   bool RingGrip(const Effector& effector, float turn, float& radius, float& startAngle) const;
-  static bool ClearForPointer(engine::Vector2 world);
   static bool Matches(const Effector& effector, const SolvedEffectorPosition& record);
   /// How far from its centre a press still grabs the effector (its centre or its ring).
   static float Reach(const Effector& effector);

@@ -45,6 +45,7 @@ bool GameRun::Boot() {
   autoplay_ = game::AutoPlay::Attach(options);
   if (autoplay_) {
     autoplay_->placement = setup_.placement;
+    autoplay_->choose = setup_.choose;
     autoplay_->printResult = false;
     autoplay_->quitWhenDone = false;
   }

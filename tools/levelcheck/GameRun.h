@@ -10,6 +10,7 @@
 // level's content), unless `drawEveryFrame` asks for every one. Drawing changes nothing the game
 // logic reads, and skipping it makes a run several times faster.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct RunSetup {
   /// The level to play; 0 starts the game on the main menu without an autoplay.
   int level = 0;
   game::AutoPlay::Placement placement = game::AutoPlay::Placement::Solution;
+  /// What Placement::Chosen places, asked once the level is loaded.
+  std::function<std::vector<game::SolvedEffectorPosition>(const game::Level&)> choose;
   /// Level files (content paths) put into the slot their Level's id names once the game has
   /// started, in place of what the main scene put there: levels not listed in it yet.
   std::vector<std::string> levelFiles;
@@ -83,6 +86,8 @@ class GameRun {
   /// Ticks until the autoplay reports or a limit passes (boots first when needed).
   RunResult Play();
 
+  /// The running game; null before Boot or when it could not start.
+  engine::Application* app() const { return app_.get(); }
   /// The autoplay; null before Boot or without a level.
   game::AutoPlay* autoplay() const { return autoplay_; }
   int framesRun() const { return frames_; }

@@ -107,8 +107,23 @@ const char* VerdictName(Verdict verdict) {
 // ---- the report ----
 
 bool LevelReport::passed() const {
-  if (!contentErrors.empty() || proofs.empty()) return false;
+  if (!contentErrors.empty() || proofs.empty() || !fairnessPassed()) return false;
   return std::none_of(proofs.begin(), proofs.end(), [](const ProofResult& p) { return p.verdict == Verdict::Fail; });
+}
+
+std::string LevelReport::Summary() const {
+  std::string line = "level " + std::to_string(slot) + ": " + (passed() ? "pass" : "FAIL") + ": content " +
+                     (contentErrors.empty() ? "ok" : "FAIL");
+  for (const ProofResult& p : proofs) line += std::string(", ") + p.proof + " " + VerdictName(p.verdict);
+  if (fairnessMeasured) {
+    line += ", " + figures.Text();
+    if (!fairnessPassed()) line += " (the bar: tolerance at least " + std::to_string(std::lround(fairnessBar.minTolerance * 100)) +
+                                   "%, triviality at most " + std::to_string(std::lround(fairnessBar.maxTriviality * 100)) + "%)";
+    if (figures.placementFailures > 0)
+      line += ", " + std::to_string(figures.placementFailures) + " trial(s) not wholly placed";
+  }
+  line += ", finish " + (finishSeconds > 0 ? Seconds(finishSeconds) : std::string("none"));
+  return line;
 }
 
 std::vector<std::string> LevelReport::Lines() const {
@@ -121,7 +136,7 @@ std::vector<std::string> LevelReport::Lines() const {
     lines.push_back(level + " " + ProofName(p.proof) + ": " + VerdictName(p.verdict) + ": " + p.detail);
     if (!p.resultLine.empty()) lines.push_back(p.resultLine);
   }
-  lines.push_back(level + ": " + (passed() ? "pass" : "FAIL"));
+  lines.push_back(Summary());
   return lines;
 }
 
@@ -242,7 +257,42 @@ LevelReport LevelChecker::Check(int slot) {
     const RunResult c = SamePlacement(level->threeStars, level->solution) ? b : play(Placement::ThreeStars);
     report.proofs.push_back(ProofC(*level, c));
   }
+  if (b.finished() && !level->solution.empty()) report.finishSeconds = b.seconds;
+  if (options_.fairness && report.finishSeconds > 0) {
+    report.fairnessMeasured = true;
+    report.fairnessBar = options_.fairnessOptions;
+    report.figures = MeasureFairness(*level);
+  }
   return report;
+}
+
+// Errors of these runs are not the content's: a drawn placement may be refused, and the run then
+// counts as not finished.
+FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level) const {
+  const FairnessOptions& o = options_.fairnessOptions;
+  FairnessFigures f;
+  auto run = [&](Fairness::Figure figure, int trial) {
+    RunSetup setup = SetupFor(level.slot, Placement::Chosen);
+    setup.choose = [&, figure, trial](const game::Level& built) {
+      std::mt19937 rng = Fairness::Generator(o.seed, level.slot, figure, trial);
+      return figure == Fairness::Figure::Tolerance ? Fairness::Jittered(built.solvedEffectorPositions, o, rng)
+                                                   : Fairness::RandomPlacement(built, rng);
+    };
+    RunResult result = GameRun(std::move(setup)).Play();
+    if (result.placementFailures > 0) ++f.placementFailures;
+    return result;
+  };
+  for (int i = 0; i < o.toleranceTrials; ++i) {
+    const RunResult r = run(Fairness::Figure::Tolerance, i);
+    ++f.toleranceRuns;
+    if (r.finished() && r.placementFailures == 0 && r.stars.bigTaken == r.stars.big) ++f.toleranceKept;
+  }
+  for (int i = 0; i < o.trivialityTrials; ++i) {
+    const RunResult r = run(Fairness::Figure::Triviality, i);
+    ++f.trivialityRuns;
+    if (r.finished()) ++f.trivialityFinished;
+  }
+  return f;
 }
 
 // What the template alone shows: its slot, and a solution that fits its bar.

@@ -11,6 +11,8 @@
 //            player places it, finishes the level;
 //   C        where the level stores a three-star placement (`threeStarEffectorPositions`), it
 //            takes every star and finishes.
+// Then, unless the options leave them out, the two fairness figures (Fairness.h): tolerance and
+// triviality, each against the bar of the options.
 // Each proof is a fresh start of the game (GameRun); a proof whose placement is the same as an
 // earlier one's reuses that run, since runs repeat bit for bit.
 //
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "game/core/Level.h"
+#include "tools/levelcheck/Fairness.h"
 #include "tools/levelcheck/GameRun.h"
 
 namespace levelcheck {
@@ -34,6 +37,9 @@ struct CheckOptions {
   /// How long a run may last after Start before it counts as not finished, seconds.
   float runSeconds = 30;
   bool drawEveryFrame = false;
+  /// Measure the fairness figures (after the proofs, which do not depend on them).
+  bool fairness = true;
+  FairnessOptions fairnessOptions;
 };
 
 /// What a level's template says, read once when the game has started.
@@ -70,10 +76,19 @@ struct LevelReport {
   /// Every content error of the level, one line each.
   std::vector<std::string> contentErrors;
   std::vector<ProofResult> proofs;
+  /// The stored solution's run length, seconds (0 when it did not finish).
+  float finishSeconds = 0;
+  /// Measured (the options asked for them and the stored solution finishes).
+  bool fairnessMeasured = false;
+  FairnessFigures figures;
+  FairnessOptions fairnessBar;
 
   bool passed() const;
-  /// The report as printed: one line for the content, then one per proof followed by the
-  /// run's JSON line, then the level's verdict.
+  bool fairnessPassed() const { return !fairnessMeasured || figures.passed(fairnessBar); }
+  /// The level's one line: its verdict, the three proofs, both figures, the time to finish.
+  std::string Summary() const;
+  /// The report in full: one line for the content, then one per proof followed by the run's
+  /// JSON line, then the summary.
   std::vector<std::string> Lines() const;
 };
 
@@ -106,6 +121,7 @@ class LevelChecker {
   ProofResult ProofA(const LevelFacts& level, const RunResult& run) const;
   ProofResult ProofB(const LevelFacts& level, const RunResult& run) const;
   ProofResult ProofC(const LevelFacts& level, const RunResult& run) const;
+  FairnessFigures MeasureFairness(const LevelFacts& level) const;
 
   CheckOptions options_;
   std::vector<LevelFacts> levels_;

@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "game/core/AutoPlay.h"
+#include "game/core/Data.h"
 #include "game/menus/Menu.h"
 
 namespace gametest {
@@ -68,6 +69,9 @@ TEST_F(AutoPlayTest, HeadlessGivesUpOnTheLastFrameAndQuitsWithFailure) {
 
 TEST_F(AutoPlayTest, AnEmptySlotIsReportedAsNotFinished) {
   Boot();
+  // The content fills slots as levels are made: this one is emptied here.
+  ASSERT_TRUE(game::Data::main && game::Data::main->levels.size() > 9);
+  game::Data::main->levels[9] = nullptr;
   engine::CommandLineOptions o = Options(9, true);
   o.headless = true;
   AutoPlay* runner = AutoPlay::Attach(o);
