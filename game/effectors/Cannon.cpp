@@ -12,6 +12,7 @@
 #include "game/core/Level.h"
 #include "game/effectors/Bullet.h"
 #include "game/effectors/Effector.h"
+#include "game/effectors/EffectorAnimation_Cannon.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void Cannon::Reflect(engine::TypeBuilder<Cannon>& t) {
   t.Field("bullet", &Cannon::bullet)
       .Field("aimLine", &Cannon::aimLine)
       .Field("bulletImpulse", &Cannon::bulletImpulse)
+      .Field("effectorAnimation_Cannon", &Cannon::effectorAnimation_Cannon)
       .Method("Shoot", &Cannon::Shoot);
 }
 

@@ -21,6 +21,7 @@ namespace game {
 
 class Bullet;
 class Effector;
+class EffectorAnimation_Cannon;
 class Player;
 
 class Cannon : public engine::Component {
@@ -33,6 +34,8 @@ class Cannon : public engine::Component {
   engine::Ref<engine::GameObject> aimLine;
   /// Impulse given to a fired bullet, N*s.
   float bulletImpulse = 30;
+  /// The icon's idle animation; the cannon does not drive it.
+  engine::Ref<EffectorAnimation_Cannon> effectorAnimation_Cannon;
 
   /// Fires one bullet; `effector` is the cannon effector that was used (its contactedPlayer
   /// is the ball the bullet ignores).

@@ -4,6 +4,17 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Button_Solve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cannon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Effector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Baloon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_BigSize.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_CancelAllEffects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Cannon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Drawning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_GravityReverse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Impulse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_InverseGravity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Rotation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectorAnimation_Weghtless.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectorIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectorPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectorSounds.cpp

@@ -1,0 +1,19 @@
+#include "game/effectors/EffectorAnimation_Drawning.h"
+
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void EffectorAnimation_Drawning::Reflect(engine::TypeBuilder<EffectorAnimation_Drawning>& t) {
+  t.Field("anchor", &EffectorAnimation_Drawning::anchor)
+      .Field("speed1", &EffectorAnimation_Drawning::speed1)
+      .Field("amp1", &EffectorAnimation_Drawning::amp1);
+}
+
+void EffectorAnimation_Drawning::Start() { anchorDefault = DeafultParams(anchor.get()); }
+
+void EffectorAnimation_Drawning::Update() {
+  EffectorAnimation::SetAngle(anchor.get(), amp1 * EffectorAnimation::Wave(EffectorAnimation::Now(), speed1));
+}
+
+}  // namespace game
