@@ -2,6 +2,8 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BallTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DotTrail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Player.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerEyes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSkin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoftbodyNode.cpp
 )

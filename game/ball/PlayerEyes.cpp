@@ -1,0 +1,81 @@
+#include "game/ball/PlayerEyes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Noise.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/ball/Player.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void PlayerEyes::Reflect(engine::TypeBuilder<PlayerEyes>& t) {
+  t.Field("player", &PlayerEyes::player).Field("eyes", &PlayerEyes::eyes);
+}
+
+void PlayerEyes::Start() {
+  for (float& s : seed) s = engine::Random::Range(0.0f, 10000.0f);
+  // Range includes its upper end; the seeds are offsets into the noise, so keep them below it.
+  for (float& s : seed) s = std::min(s, std::nextafter(10000.0f, 0.0f));
+  const Vector3 origin = transform()->position();
+  for (size_t i = 0; i < kEyes; ++i)
+    if (Eye(i)) startOffset[i] = Eye(i)->position() - origin;
+  if (Eye(0)) startScale = Eye(0)->localScale();
+  playerSize = kPlayerSize;
+}
+
+engine::Transform* PlayerEyes::Eye(size_t i) const { return i < eyes.size() ? eyes[i].get() : nullptr; }
+
+void PlayerEyes::LateUpdate() {
+  const float now = engine::Time::time();
+  PlaceEyes(now);
+  ScheduleBlink(now);
+}
+
+void PlayerEyes::PlaceEyes(float now) {
+  const Vector3 base = player ? player->barycenter : transform()->position();
+  const float s = playerSize;
+  for (size_t i = 0; i < kEyes; ++i) {
+    engine::Transform* eye = Eye(i);
+    if (!eye) continue;
+    const float nx = engine::Mathf::Clamp01(engine::Noise::Perlin(now + seed[i], 0));
+    const float ny = engine::Mathf::Clamp01(engine::Noise::Perlin(0, now + seed[i]));
+    eye->SetPosition(Vector3(base.x + startOffset[i].x + s * nx - 0.5f * s,
+                                 base.y + startOffset[i].y + s * ny - 0.5f * s, base.z + startOffset[i].z));
+  }
+}
+
+void PlayerEyes::ScheduleBlink(float now) {
+  if (!(blinkTimer < now) || cor_Blink.running()) return;
+  cor_Blink = StartCoroutine(Blink());
+  const float r = engine::Random::value();
+  blinkTimer = now + (r > 0.97f ? engine::Random::Range(0.3f, 1.0f) : engine::Random::Range(3.0f, 4.0f));
+}
+
+void PlayerEyes::SquashEyes(float a) {
+  if (!Eye(0)) return;
+  const Vector3 current = Eye(0)->localScale();
+  const float y = startScale.y + engine::Mathf::Clamp01(a) * (0.1f * startScale.y - startScale.y);
+  for (size_t i = 0; i < kEyes; ++i)
+    if (Eye(i)) Eye(i)->SetLocalScale(Vector3(current.x, y, current.z));
+}
+
+engine::Routine PlayerEyes::Blink() {
+  const float start = engine::Time::time();
+  for (;;) {
+    const float t = (engine::Time::time() - start) / kBlinkDuration;
+    if (t > 1) break;
+    const float u = engine::Mathf::Repeat(2.0f * t, 2.0f);
+    SquashEyes(1.0f - std::fabs(std::min(u, 2.0f) - 1.0f));
+    co_await engine::NextFrame{};
+  }
+  for (size_t i = 0; i < kEyes; ++i)
+    if (Eye(i)) Eye(i)->SetLocalScale(startScale);
+  cor_Blink.Reset();
+}
+
+}  // namespace game
