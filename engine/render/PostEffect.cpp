@@ -28,6 +28,17 @@ void PostEffectTarget::Blit(const Texture& source, const Material* m) const {
   shaders->Draw(in, *list);
 }
 
+std::shared_ptr<RenderTexture> PostEffectTarget::Temporary(int index, int w, int h) const {
+  if (!temporary || w < 1 || h < 1) return nullptr;
+  return temporary(index, w, h);
+}
+
+bool PostEffectTarget::BlitInto(const Texture& source, const Material* material, RenderTexture& image) const {
+  if (!blitInto) return false;
+  blitInto(source, material, image);
+  return true;
+}
+
 void PostEffect::OnRenderImage(const Texture& source, const PostEffectTarget& destination) {
   destination.Blit(source, material.get());
 }

@@ -54,6 +54,7 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device)
     : device_(std::move(device)), defaultMaterial_(std::make_unique<Material>("Default", "Default")) {
   UseShapeAtlas(!device_->software());
   UseImageAtlas(!device_->software());
+  UsePassImages(!device_->software());
 }
 
 void Renderer::UseShapeAtlas(bool use) {
@@ -169,7 +170,15 @@ void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& ef
     const bool last = i + 1 == effects.size();
     device_->SetTarget(last ? nullptr : &FrameImage(1 - source, width, height));
     list_.Clear();
-    const PostEffectTarget target{&list_, &shaders_, defaultMaterial_.get(), width, height};
+    const RenderTexture* destination = last ? nullptr : frameImages_[1 - source].get();
+    PostEffectTarget target{&list_, &shaders_, defaultMaterial_.get(), width, height};
+    if (passImages_) {
+      target.temporary = [this](int index, int w, int h) { return ScratchImage(index, w, h); };
+      target.blitInto = [this, destination](const Texture& from, const Material* material, RenderTexture& image) {
+        DrawInto(from, material, image);
+        device_->SetTarget(destination);
+      };
+    }
     effects[i]->OnRenderImage(*frameImages_[source], target);
     if (!list_.CoversTarget(width, height)) device_->Clear(Color::black());
     Submit(list_);
@@ -177,10 +186,33 @@ void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& ef
   }
 }
 
+std::shared_ptr<RenderTexture> Renderer::ScratchImage(int index, int width, int height) {
+  if (index < 0) index = 0;
+  if (scratch_.size() <= static_cast<size_t>(index)) scratch_.resize(static_cast<size_t>(index) + 1);
+  auto& image = scratch_[static_cast<size_t>(index)];
+  if (!image || image->width() != width || image->height() != height)
+    image = std::make_shared<RenderTexture>(width, height, "PassImage" + std::to_string(index));
+  return image;
+}
+
+void Renderer::DrawInto(const Texture& source, const Material* material, RenderTexture& image) {
+  device_->SetTarget(&image);
+  scratchList_.Clear();
+  const PostEffectTarget inner{&scratchList_, &shaders_, defaultMaterial_.get(), image.width(), image.height()};
+  inner.Blit(source, material);
+  if (!scratchList_.CoversTarget(image.width(), image.height())) device_->Clear(Color::clear());
+  Submit(scratchList_);
+}
+
 RenderTexture& Renderer::FrameImage(int index, int width, int height) {
   auto& image = frameImages_[index];
-  if (!image || image->width() != width || image->height() != height)
+  if (!image || image->width() != width || image->height() != height) {
     image = std::make_unique<RenderTexture>(width, height, index == 0 ? "FrameImageA" : "FrameImageB");
+    // Passes mostly copy the image texel for pixel, where nearest sampling is exact and the
+    // software device copies rows without filtering; accelerated devices filter it for passes
+    // that shrink it (a glow's small copy), at no cost to the copies.
+    image->filterMode = device_->software() ? FilterMode::Point : FilterMode::Bilinear;
+  }
   return *image;
 }
 

@@ -5,7 +5,7 @@
 //      sortingOrder, then depth (farther first), then hierarchy order; objects on layers outside
 //      the camera's cullingMask and renderers wholly outside the view are skipped;
 //   3. the main camera's PostEffects run, each drawing the previous image into the next, the
-//      last one onto the screen;
+//      last one onto the screen (an effect may draw steps into scratch images first);
 //   4. the overlays (the UI canvas) draw on top, in the order they were added.
 // Then the app reads pixels (screenshots) or presents. Draw lists are reused every frame, so a
 // steady frame allocates nothing in the draw path.
@@ -105,6 +105,12 @@ class Renderer {
   /// The atlas for overlays' images; null when each draws from its own texture.
   ImageAtlas* imageAtlas() const { return images_.get(); }
 
+  /// Offers post effects scratch images to draw in steps (the default on accelerated devices;
+  /// off in software, which fills every pixel of every step on the main thread, so a pass there
+  /// draws in one step: the glow then copies the image as it is).
+  void UsePassImages(bool use) { passImages_ = use; }
+  bool usesPassImages() const { return passImages_; }
+
   const RenderStats& stats() const { return stats_; }
   RenderDevice& device() { return *device_; }
 
@@ -120,6 +126,9 @@ class Renderer {
   RendererComponent* AsRenderer(Component* component);
   void DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list);
   RenderTexture& FrameImage(int index, int width, int height);
+  /// A post effect's scratch image, and drawing into one at once.
+  std::shared_ptr<RenderTexture> ScratchImage(int index, int width, int height);
+  void DrawInto(const Texture& source, const Material* material, RenderTexture& image);
   void Submit(const DrawList& list);
 
   struct Item {
@@ -148,9 +157,12 @@ class Renderer {
   std::vector<Camera*> cameras_;
   std::vector<RendererType> rendererTypes_;  // which component types are renderers
   std::unique_ptr<RenderTexture> frameImages_[2];
+  std::vector<std::shared_ptr<RenderTexture>> scratch_;
+  DrawList scratchList_;
   std::unique_ptr<ShapeAtlas> atlas_;
   std::unique_ptr<ImageAtlas> images_;
   RenderStats stats_;
+  bool passImages_ = true;
 };
 
 }  // namespace engine

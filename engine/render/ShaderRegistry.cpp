@@ -8,6 +8,7 @@
 #include "engine/render/GlowShader.h"
 #include "engine/render/GrassShader.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostGlowShader.h"
 #include "engine/render/RockShader.h"
 #include "engine/render/SkinShader.h"
 #include "engine/render/UnlitShader.h"
@@ -30,6 +31,7 @@ ShaderRegistry::ShaderRegistry() : revision_(NextRevision()) {
   Register("Background", std::make_unique<BackgroundShader>());
   Register("Fader", std::make_unique<FaderShader>());
   Register("Glow", std::make_unique<GlowShader>());
+  Register("PostGlow", std::make_unique<PostGlowShader>());
   Register("Grass", std::make_unique<GrassShader>());
   Register("Water", std::make_unique<WaterShader>());
   Register("Skin", std::make_unique<SkinShader>());

@@ -32,6 +32,7 @@
 #include "game/effectors/Effector.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
+#include "game/scenery/Background.h"
 #include "game/services/AdsInitializer.h"
 #include "game/services/Anal.h"
 #include "game/toolkit/ExtensionMethod.h"
@@ -411,6 +412,7 @@ void GameController::Finish() {
   engine::PlayerPrefs::SetInt("LastFinishedLevel", Globals::lastFinishedLevel);
   engine::PlayerPrefs::Save();
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0, 0.8f);
+  if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();
   if (Menu::main) {
     Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them

@@ -1,0 +1,43 @@
+#include "game/scenery/PostEffectGlow.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+
+void PostEffectGlow::Reflect(engine::TypeBuilder<PostEffectGlow>& t) {
+  t.Field("shader", &PostEffectGlow::shader)
+      .Field("noiseTexture", &PostEffectGlow::noiseTexture)
+      .Field("blurPower", &PostEffectGlow::blurPower)
+      .Field("glowFade", &PostEffectGlow::glowFade);
+}
+
+void PostEffectGlow::MakeMaterial() {
+  material = std::make_shared<engine::Material>(shader, "PostEffectGlow");
+  material->SetTexture("_NoiseTex", noiseTexture);
+  blurMaterial = std::make_shared<engine::Material>(shader, "PostEffectGlow (blur)");
+  blurMaterial->SetFloat("_BlurPass", 1);
+}
+
+void PostEffectGlow::OnRenderImage(const engine::Texture& source, const engine::PostEffectTarget& destination) {
+  if (!material) MakeMaterial();
+  material->SetFloat("_BlurPower", blurPower);
+  material->SetFloat("_GlowFade", glowFade);
+  blurMaterial->SetFloat("_BlurPower", blurPower);
+  material->SetTexture("_GlowTex", glowFade > 0 ? BlurredCopy(source, destination) : nullptr);
+  destination.Blit(source, material.get());
+}
+
+std::shared_ptr<engine::Texture> PostEffectGlow::BlurredCopy(const engine::Texture& source,
+                                                             const engine::PostEffectTarget& destination) {
+  // One small step: the image shrunk to a quarter and blurred on the way (every extra target a
+  // frame switches to costs a slow device a wait of its own).
+  const auto small = destination.Temporary(0, (destination.width + 3) / 4, (destination.height + 3) / 4);
+  if (!small) return nullptr;
+  small->filterMode = engine::FilterMode::Bilinear;  // stretched over the image by the last pass
+  if (!destination.BlitInto(source, blurMaterial.get(), *small)) return nullptr;
+  return small;
+}
+
+}  // namespace game
