@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/authoring/GradientChecker.h"
 #include "game/core/AutoPlay.h"
 #include "game/menus/MenuTour.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::MenuTour::RegisterDemos();  // before the Application looks up --demo
+  game::GradientChecker::RegisterDemo();
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
   // --level and --autoplay drive the main scene the content has just built.

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 #include "game/audio/AudioTypes.h"
+#include "game/authoring/AuthoringTypes.h"
 #include "game/ball/BallTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/effectors/EffectorsTypes.h"
@@ -17,6 +18,7 @@ namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
   game::RegisterAudioTypes(registry);
+  game::RegisterAuthoringTypes(registry);
   game::RegisterBallTypes(registry);
   game::RegisterCoreTypes(registry);
   game::RegisterEffectorsTypes(registry);
