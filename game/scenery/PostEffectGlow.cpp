@@ -25,15 +25,19 @@ void PostEffectGlow::OnRenderImage(const engine::Texture& source, const engine::
   material->SetFloat("_BlurPower", blurPower);
   material->SetFloat("_GlowFade", glowFade);
   blurMaterial->SetFloat("_BlurPower", blurPower);
-  material->SetTexture("_GlowTex", glowFade > 0 ? BlurredCopy(source, destination) : nullptr);
+  // The last pass adds the blurred copy of the frame before, while this frame's copy is made
+  // into the other image: the device need not finish one step before it starts the next, and
+  // a frame's lag in a soft halo does not show.
+  material->SetTexture("_GlowTex", glowFade > 0 ? lastGlow : nullptr);
   destination.Blit(source, material.get());
+  lastGlow = glowFade > 0 ? BlurredCopy(source, destination, frameParity) : nullptr;
+  frameParity ^= 1;
 }
 
 std::shared_ptr<engine::Texture> PostEffectGlow::BlurredCopy(const engine::Texture& source,
-                                                             const engine::PostEffectTarget& destination) {
-  // One small step: the image shrunk to a quarter and blurred on the way (every extra target a
-  // frame switches to costs a slow device a wait of its own).
-  const auto small = destination.Temporary(0, (destination.width + 3) / 4, (destination.height + 3) / 4);
+                                                             const engine::PostEffectTarget& destination, int index) {
+  // One small step: the image shrunk to a quarter and blurred on the way.
+  const auto small = destination.Temporary(index, (destination.width + 3) / 4, (destination.height + 3) / 4);
   if (!small) return nullptr;
   small->filterMode = engine::FilterMode::Bilinear;  // stretched over the image by the last pass
   if (!destination.BlitInto(source, blurMaterial.get(), *small)) return nullptr;

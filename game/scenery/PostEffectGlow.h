@@ -6,9 +6,10 @@
 // camera's image to the screen through it.
 //
 // The glow is worked out small, where it is cheap: the image is shrunk to a quarter of its size
-// and blurred in the same step (the shader's blur pass) and handed to the material as
-// "_GlowTex", which the last pass stretches over the image. Where the renderer offers no scratch
-// images the image is copied as it is.
+// and blurred in the same step (the shader's blur pass) into one of two scratch images, and the
+// next frame's last pass stretches it over the image as "_GlowTex" (a frame late, so the device
+// never waits for a step it has just been given). Where the renderer offers no scratch images
+// the image is copied as it is.
 
 #include <memory>
 #include <string>
@@ -38,10 +39,14 @@ class PostEffectGlow : public engine::PostEffect {
 
  private:
   void MakeMaterial();
-  /// The blurred quarter-size copy of `source`; null without scratch images.
-  std::shared_ptr<engine::Texture> BlurredCopy(const engine::Texture& source, const engine::PostEffectTarget& destination);
+  /// The blurred quarter-size copy of `source` in scratch image `index`; null without them.
+  std::shared_ptr<engine::Texture> BlurredCopy(const engine::Texture& source, const engine::PostEffectTarget& destination,
+                                               int index);
 
   std::shared_ptr<engine::Material> blurMaterial;
+  /// The blurred copy of the frame before, and which scratch image this frame writes.
+  std::shared_ptr<engine::Texture> lastGlow;
+  int frameParity = 0;
 };
 
 }  // namespace game

@@ -167,6 +167,7 @@ class GlowPassTest : public ::testing::Test {
 
 TEST_F(GlowPassTest, HaloAtEdgesFlatAreasKept) {
   renderer->UsePassImages(true);
+  Render();  // the halo follows the image a frame late
   const auto f = Render();
   ASSERT_NE(glow->material, nullptr);
   EXPECT_EQ(glow->material->shaderName(), "PostGlow");
