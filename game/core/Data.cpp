@@ -80,6 +80,21 @@ void Data::Awake() {
   if (!main) main = this;
   ReadSoundCollectionFile();
   BuildTables();
+  CheckLevelIds();
+}
+
+void Data::CheckLevelIds() const {
+  const int last = static_cast<int>(levels.size()) - 1;
+  for (size_t slot = 0; slot < levels.size(); ++slot) {
+    const Level* level = levels[slot].get();
+    if (!level || (level->id >= 1 && level->id <= last)) continue;
+    // The id indexes the saved progress: one outside the slots has no entry there.
+    const engine::GameObject* root = level->gameObject();
+    const std::string file = engine::AssetDatabase::Get().TemplatePathOf(root);
+    engine::Log::Error((file.empty() ? std::string("(no file)") : file) + ": " + root->name +
+                       ": Level.id: " + std::to_string(level->id) + " is outside 1.." + std::to_string(last) +
+                       " (the level slots of Data.levels); the level cannot be finished");
+  }
 }
 
 void Data::OnDestroy() {
@@ -157,6 +172,10 @@ int Data::PreviousExistingLevel(int id) {
   for (int previous = std::min(id, static_cast<int>(main->levels.size())) - 1; previous >= 1; --previous)
     if (LevelTemplate(previous)) return previous;
   return 0;
+}
+
+int Data::SlotCount() {
+  return main && !main->levels.empty() ? static_cast<int>(main->levels.size()) : kLevelSlots;
 }
 
 void Data::ResetStatics() {

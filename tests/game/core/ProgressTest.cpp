@@ -59,10 +59,11 @@ TEST_F(ProgressTest, MissingMembersReadAsFalseAndOthersAreIgnored) {
   EXPECT_EQ(p->levelScores[1], (LevelScores{true, false, false}));
   EXPECT_EQ(p->levelScores[2], (LevelScores{}));
   EXPECT_TRUE(log.Contains("levelScores[2].starNormal"));
-  // No "levelScores" at all reads as no file.
+  // JSON of another shape (no "levelScores") is not ours to replace: it is kept aside.
   WriteFile(SaveFile(), R"({"scores": []})");
   EXPECT_FALSE(ProgressFile::Load());
-  EXPECT_TRUE(fs::exists(SaveFile()));
+  EXPECT_FALSE(fs::exists(SaveFile()));
+  EXPECT_EQ(ReadFile(dataDir / "savedata.json.bad"), R"({"scores": []})");
 }
 
 TEST_F(ProgressTest, ADamagedFileIsKeptAsideNeverOverwrittenAndTheGameStartsEmpty) {
