@@ -320,6 +320,22 @@ void CopyEvents(const EventList& from, EventList& to, const CloneMap& map) {
   }
 }
 
+// Kinds whose values are plain numbers, read with no allocation and nothing to construct.
+bool IsPlainNumber(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int:
+    case ValueKind::Int64:
+    case ValueKind::Float:
+    case ValueKind::Double:
+    case ValueKind::Vector2:
+    case ValueKind::Vector2Int:
+    case ValueKind::Vector3:
+    case ValueKind::Vector4:
+    case ValueKind::Rect: return true;
+    default: return false;
+  }
+}
+
 template <class T>
 const T& As(const void* v) {
   return *static_cast<const T*>(v);
@@ -468,6 +484,15 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
       if (!j.is_array()) return Fail(ctx, field, "an array", j);
       if (limits && j.size() > limits->maxCount)
         return Fail(ctx, field, "an array of at most " + std::to_string(limits->maxCount), j);
+      if (limits && IsPlainNumber(type.element->kind)) {
+        // A list with limits (an outline, a set of sizes) is taken whole or not at all: one
+        // point out of range must not leave a changed outline behind.
+        bool ok = true;
+        alignas(16) unsigned char scratch[sizeof(Rect) + sizeof(Vector4)] = {};
+        for (std::size_t i = 0; i < j.size(); ++i)
+          ok &= Read(*type.element, scratch, j[i], ctx, field + "[" + std::to_string(i) + "]", limits);
+        if (!ok) return false;
+      }
       type.listResize(value, 0);  // the list is what content says, from fresh elements
       type.listResize(value, j.size());
       bool ok = true;
