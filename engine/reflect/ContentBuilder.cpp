@@ -233,6 +233,10 @@ GameObject* ContentBuilder::BuildObject(const json& j, Transform* parent, Scope&
     else ctx.Error("name", "expected a string, got " + ValueCodec::Describe(*it));
   }
   GameObject* go = CreateObject(name, parent);
+  if (!parent) {
+    if (!scope.shared) scope.shared = std::make_shared<const std::string>(scope.file);
+    go->contentFile = scope.shared;
+  }
   const std::string path = JoinPath(parentPath, name);
   Context here(scope, path);
   ApplyObjectMembers(go, j, here, false, false);

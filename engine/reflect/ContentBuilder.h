@@ -36,6 +36,7 @@ class ContentBuilder {
     std::vector<GameObject*> roots;  // a scene file's roots
     bool scene = false;
     int errors = 0;  // reported for this file so far; past a few, only counted
+    std::shared_ptr<const std::string> shared;  // the file's name, kept by the roots it builds
   };
   /// Errors a file shows one by one; the rest are one line with their count.
   static constexpr int kErrorsShown = 20;

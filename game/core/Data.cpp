@@ -33,7 +33,7 @@ void MaterialCollection::Reflect(engine::TypeBuilder<MaterialCollection>& t) {
 }
 
 void Data::Reflect(engine::TypeBuilder<Data>& t) {
-  t.Field("levels", &Data::levels)
+  t.Field("levels", &Data::levels).MaxCount(1000)
       .Field("particles", &Data::particles)
       .Field("soundCollection", &Data::soundCollection)
       .Field("prefabCollection", &Data::prefabCollection)
