@@ -287,7 +287,11 @@ GameObject* ContentBuilder::BuildPrefabUse(const json& j, Transform* parent, Sco
 
 void ContentBuilder::ApplyObjectMembers(GameObject* go, const json& j, Context& ctx, bool prefabUse, bool overriding) {
   Transform* t = go->transform();
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    // Named, not bound: lambdas below capture them (clang 14, which builds the fuzzers, cannot
+    // capture structured bindings).
+    const std::string& key = item.key();
+    const json& value = item.value();
     auto expect = [&](const char* what) { ctx.Error(key, std::string("expected ") + what + ", got " + ValueCodec::Describe(value)); };
     if (key == "name") {
       if (!value.is_string()) {
