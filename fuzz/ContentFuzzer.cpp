@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,12 +24,9 @@ namespace {
 // The content folder with one more file, "fuzz/case.json", rewritten for each input.
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wobble-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::filesystem::copy(WOBBLE_CONTENT_DIR, pattern, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(std::filesystem::path(pattern) / "fuzz");
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return std::filesystem::path(pattern);
+    std::filesystem::path made = fuzz::MakeFolder(true);
+    std::filesystem::create_directories(made / "fuzz");
+    return made;
   }();
   return folder;
 }

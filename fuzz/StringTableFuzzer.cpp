@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetDatabase.h"
@@ -14,12 +15,7 @@
 namespace {
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wobble-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return std::filesystem::path(pattern);
-  }();
+  static const std::filesystem::path folder = fuzz::MakeFolder(false);
   return folder;
 }
 
