@@ -125,7 +125,7 @@ void VectorShape::Reflect(TypeBuilder<VectorShape>& t) {
       .Field("roundCaps", &VectorShape::roundCaps)
       .Field("cornerRadius", &VectorShape::cornerRadius).Limits(0, 1000)
       .Field("sides", &VectorShape::sides).Limits(3, 256)
-      .Field("points", &VectorShape::points).Limits(-10000, 10000).MaxCount(4096)
+      .Field("points", &VectorShape::points).Limits(-10000, 10000).MaxCount(512)
       .Field("shaftWidth", &VectorShape::shaftWidth).Limits(0, 1000)
       .Field("headLength", &VectorShape::headLength).Limits(0, 1000)
       .Field("lineWidth", &VectorShape::lineWidth).Limits(0, 1000)

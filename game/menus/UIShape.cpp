@@ -30,7 +30,7 @@ void UIShape::Reflect(engine::TypeBuilder<UIShape>& t) {
       .Field("arcAngle", &UIShape::arcAngle).Limits(-1e6, 1e6)
       .Field("roundCaps", &UIShape::roundCaps)
       .Field("sides", &UIShape::sides).Limits(3, 256)
-      .Field("points", &UIShape::points).Limits(-1e5, 1e5).MaxCount(4096)
+      .Field("points", &UIShape::points).Limits(-1e5, 1e5).MaxCount(512)
       .Field("shaftRatio", &UIShape::shaftRatio).Limits(0, 1)
       .Field("headRatio", &UIShape::headRatio).Limits(0, 1)
       .Field("lineWidth", &UIShape::lineWidth).Limits(0, 10000)
