@@ -162,6 +162,7 @@ Level* Data::LevelTemplate(int id) {
 int Data::NextExistingLevel(int id) {
   if (!main) return 0;
   const int slots = static_cast<int>(main->levels.size());
+  if (id >= slots) return 0;  // also keeps id + 1 from overflowing for an id out of range
   for (int next = std::max(id + 1, 1); next < slots; ++next)
     if (LevelTemplate(next)) return next;
   return 0;
