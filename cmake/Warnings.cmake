@@ -6,6 +6,13 @@ function(wobble_target_defaults target)
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(WOBBLE_FUZZ)
+    # Without vptr and function checks: with them clang 14 cannot compile our coroutines under
+    # fuzzer coverage ("cannot represent a difference across sections").
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr,function
+                                             -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize=vptr,function)
+  endif()
 endfunction()
 
 # A test executable of one module: sources plus the libraries it links; tests are discovered for CTest.

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev
   libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang
   xvfb xauth
 )
 

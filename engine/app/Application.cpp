@@ -1,9 +1,12 @@
 #include "engine/app/Application.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/app/DataFolder.h"
@@ -50,6 +53,29 @@ struct RunState {
 
 RunState& Running() { return ResettableState<RunState>(); }
 
+// SIGTERM and SIGINT ask the loop to quit, as closing the window does. A load that never returns
+// to the loop cannot see that, so the request also arms an alarm: unless the loop takes the
+// request first (and stops the alarm), the process exits a second later.
+volatile std::sig_atomic_t terminateRequested = 0;
+
+void OnTerminate(int) {
+  terminateRequested = 1;
+  ::alarm(1);
+}
+
+void OnAlarm(int) { ::_exit(128 + SIGTERM); }
+
+void InstallTerminateHandlers() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SDL's own only queue an event for the loop
+  struct sigaction action {};
+  action.sa_handler = &OnTerminate;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = &OnAlarm;
+  ::sigaction(SIGALRM, &action, nullptr);
+}
+
 }  // namespace
 
 Application::Application(CommandLineOptions options, TypeRegistration registerGameTypes)
@@ -71,7 +97,13 @@ const CommandLineOptions& Application::launchOptions() { return Running().option
 
 bool Application::Init() {
   if (initialized_) return true;
+  InstallTerminateHandlers();
   DemoRegistry::Register("render", &BuildRenderDemo);
+  if (!options_.contentDir.empty() && !std::filesystem::is_directory(options_.contentDir)) {
+    Log::Error("Content folder '" + options_.contentDir + "' does not exist or is not a folder");
+    exitCode_ = 2;
+    return false;
+  }
   if (!options_.demo.empty() && !DemoRegistry::Find(options_.demo)) {
     std::string known;
     for (const auto& name : DemoRegistry::Names()) known += (known.empty() ? "" : ", ") + name;
@@ -174,6 +206,11 @@ void Application::SetPaused(bool paused) { pausedByCaller_ = paused; }
 bool Application::Tick() {
   if (!initialized_ && !Init()) return false;
   PollEvents();
+  if (terminateRequested) {
+    terminateRequested = 0;
+    ::alarm(0);  // the loop has the request: it quits in order, saving the settings
+    Running().quitRequested = true;
+  }
   if (paused()) {
     wasPaused_ = true;
     // A minimised window idles; a plain sleep leaves SDL's event queue as the next poll expects.

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,9 +24,42 @@ namespace engine {
 
 namespace {
 
+// The lock on the folder: an open descriptor with flock held, released when closed.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FolderLock& operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+      Release();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~FolderLock() { Release(); }
+  /// True when this process now holds the folder; false when another one does (or locks fail).
+  bool Take(const std::string& file) {
+    Release();
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return false;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    Release();
+    return false;
+  }
+
+ private:
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
 struct State {
   std::string path;  // empty: files in memory
   std::map<std::string, std::string, std::less<>> memory;
+  FolderLock lock;
+  bool readOnly = false;  // another running game holds the folder
 };
 
 State& S() { return ResettableState<State>(); }
@@ -70,6 +106,29 @@ void SyncFolder(const std::string& dir) {
   ::close(fd);
 }
 
+// "savedata.json.tmp.Ab12Cd": the temporary name WriteFileAtomic gives (mkstemp's six letters
+// or digits), of a file the game writes. Only these are ever removed.
+bool IsOurTemporary(std::string_view name) {
+  const std::size_t at = name.rfind(".tmp.");
+  if (at == std::string_view::npos || name.size() != at + 11) return false;
+  const std::string_view base = name.substr(0, at);
+  if (base.size() <= 5 || base.substr(base.size() - 5) != ".json") return false;
+  for (char c : name.substr(at + 5))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A run killed mid-write leaves its temporary file; only the holder of the lock removes them,
+// so no other game's write in progress is touched.
+void RemoveStaleTemporaries(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsOurTemporary(name) || !entry.is_regular_file(ec)) continue;
+    if (fs::remove(entry.path(), ec)) Log::Info("Data folder: removed " + Quote(name) + ", left by an interrupted save");
+  }
+}
+
 bool WriteFileAtomic(const std::string& dir, const std::string& target, std::string_view text) {
   std::string temp = target + ".tmp.XXXXXX";
   int fd = ::mkstemp(temp.data());
@@ -112,12 +171,22 @@ bool DataFolder::Init(const std::string& dir) {
     return false;
   }
   s.path = path;
+  if (!s.lock.Take(path + "/" + kLockName)) {
+    // Two games writing one progress file would lose the finishes of one of them.
+    s.readOnly = true;
+    Log::Error("Data folder " + Quote(path) + " is in use by another running game; this run reads the settings " +
+               "and progress but saves nothing");
+    return true;
+  }
+  RemoveStaleTemporaries(path);
   return true;
 }
 
 void DataFolder::UseMemory() { S() = State{}; }
 
 bool DataFolder::persistent() { return !S().path.empty(); }
+
+bool DataFolder::readOnly() { return S().readOnly; }
 
 const std::string& DataFolder::path() { return S().path; }
 
@@ -177,6 +246,11 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
     s.memory.insert_or_assign(std::string(name), std::string(text));
     return true;
   }
+  if (s.readOnly) {
+    Log::ErrorOnce("DataFolder.readOnly:" + std::string(name),
+                   "Data folder: " + Quote(name) + " is not saved: another running game holds the data folder");
+    return false;
+  }
   return WriteFileAtomic(s.path, PathOf(name), text);
 }
 
@@ -203,6 +277,10 @@ bool DataFolder::AppendText(std::string_view name, std::string_view text) {
 std::string DataFolder::KeepAside(std::string_view name, std::string_view suffix) {
   if (RefuseName(name) || !IsValidName(std::string(name) + std::string(suffix))) return {};
   State& s = S();
+  if (s.readOnly) {
+    Log::Error("Data folder: " + Quote(name) + " is not moved aside: another running game holds the data folder");
+    return {};
+  }
   std::string base = std::string(name) + std::string(suffix);
   for (int n = 0; n < 1000; ++n) {
     std::string candidate = n == 0 ? base : base + "." + std::to_string(n);

@@ -6,6 +6,11 @@
 //
 // When no folder is set, or the folder cannot be created, files live in memory for the run: the
 // game behaves the same, it just forgets everything at exit. Engine::Reset returns to that state.
+//
+// A game holds a lock on its folder (flock on the file "lock") while it uses it. A second game
+// started on the same folder reads the files but writes none and moves none aside (each write
+// is refused with a log line), so no finish of the first is lost. The holder of the lock
+// removes, at Init, the temporary files that an interrupted write left ("savedata.json.tmp.*").
 
 #include <string>
 #include <string_view>
@@ -20,8 +25,12 @@ class DataFolder {
   static bool Init(const std::string& dir = {});
   /// Files in memory only, none yet.
   static void UseMemory();
+  static constexpr const char* kLockName = "lock";
+
   /// True when files are written to disk.
   static bool persistent();
+  /// True when another running game holds the folder: files are read, never written.
+  static bool readOnly();
   /// The folder, empty when in memory.
   static const std::string& path();
 

@@ -10,6 +10,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -47,24 +48,39 @@ double ShortestDouble(float value) {
   return out;
 }
 
-void ReadEntry(State& s, const std::string& key, const nlohmann::json& v) {
-  if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-      v.get<int64_t>() <= std::numeric_limits<int>::max())
-    s.values[key] = static_cast<int>(v.get<int64_t>());
-  else if (v.is_number_float() && std::isfinite(static_cast<float>(v.get<double>())))
-    s.values[key] = static_cast<float>(v.get<double>());
-  else if (v.is_string())
+// Entries of the wrong type shown one by one; the rest are counted.
+constexpr int kEntryErrorsShown = 5;
+
+// False (nothing stored) when the value is not an int, a float or a string the store can hold.
+bool ReadEntry(State& s, const std::string& key, const nlohmann::json& v) {
+  int64_t i = 0;
+  if (v.is_number_integer() || v.is_number_unsigned()) {
+    // An unsigned value past 2^63 must not wrap into a negative int.
+    if (!JsonText::ToInt64(v, i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+      return false;
+    s.values[key] = static_cast<int>(i);
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    s.values[key] = static_cast<float>(d);
+  } else if (v.is_string()) {
     s.values[key] = v.get<std::string>();
-  else
-    Log::Error("Settings file " + FileLabel() + ": key '" + key + "' holds " + v.dump().substr(0, 60) +
-               ", not an int, float or string; ignored");
+  } else {
+    return false;
+  }
+  return true;
 }
 
-// "parse error at line 1, column 22: syntax error ..." without the library's prefix.
-std::string ParseErrorPlace(const nlohmann::json::parse_error& e) {
-  std::string what = e.what();
-  size_t at = what.find("parse error");
-  return at == std::string::npos ? what : what.substr(at);
+void ReadEntries(State& s, const nlohmann::json& root) {
+  int wrong = 0;
+  for (const auto& [key, value] : root.items()) {
+    if (ReadEntry(s, key, value) || ++wrong > kEntryErrorsShown) continue;
+    Log::Error("Settings file " + FileLabel() + ": key '" + key.substr(0, JsonText::kQuoteChars) + "' holds " +
+               JsonText::Quote(value) + ", not an int, float or string in range; ignored");
+  }
+  if (wrong > kEntryErrorsShown)
+    Log::Error("Settings file " + FileLabel() + ": " + std::to_string(wrong) + " keys in all were ignored (the first " +
+               std::to_string(kEntryErrorsShown) + " are above)");
 }
 
 void ReadDamaged(State& s, const std::string& reason) {
@@ -109,13 +125,10 @@ void PlayerPrefs::Load() {
     return;
   }
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return ReadDamaged(s, "is not valid JSON (" + ParseErrorPlace(e) + ")");
-  }
+  std::string error;
+  if (!JsonText::Parse(text, root, error)) return ReadDamaged(s, "is not valid JSON (" + error + ")");
   if (!root.is_object()) return ReadDamaged(s, "is not a JSON object");
-  for (const auto& [key, value] : root.items()) ReadEntry(s, key, value);
+  ReadEntries(s, root);
 }
 
 bool PlayerPrefs::Save() {

@@ -146,6 +146,13 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return FindPath(children_, path, false);
 }
 
+std::string GameObject::ContentPlace() const {
+  const std::string* file = nullptr;
+  for (const GameObject* g = this; g; g = g->parent())
+    if (g->contentFile) file = g->contentFile.get();
+  return file ? *file + ": " + GetPath() : GetPath();
+}
+
 std::string GameObject::GetPath() const {
   std::string path = name;
   for (const GameObject* p = parent(); p; p = p->parent()) path = p->name + "/" + path;

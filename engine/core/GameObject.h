@@ -32,6 +32,12 @@ class GameObject final : public Object {
   /// Physics layer 0..31.
   int layer = 0;
   std::string tag;
+  /// The content file a root was built from ("levels/Level3.json"), kept by its copies, so an
+  /// error found while the game runs names the file as well as the object; null otherwise.
+  std::shared_ptr<const std::string> contentFile;
+  /// "levels/Level3.json: Level3/Rock2": the object as content errors name it (the file of the
+  /// topmost ancestor that has one, then the object path).
+  std::string ContentPlace() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

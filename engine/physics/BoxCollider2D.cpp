@@ -7,8 +7,8 @@ namespace engine {
 using namespace physics_math;
 
 void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) {
-  t.Property("size", &BoxCollider2D::size, &BoxCollider2D::SetSize)
-      .Property("edgeRadius", &BoxCollider2D::edgeRadius, &BoxCollider2D::SetEdgeRadius);
+  t.Property("size", &BoxCollider2D::size, &BoxCollider2D::SetSize).Limits(0, 1000)
+      .Property("edgeRadius", &BoxCollider2D::edgeRadius, &BoxCollider2D::SetEdgeRadius).Limits(0, 100);
 }
 
 BoxCollider2D::BoxCollider2D() = default;

@@ -7,7 +7,7 @@ namespace engine {
 using namespace physics_math;
 
 void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) {
-  t.Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius);
+  t.Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius).Limits(0, 1000);
 }
 
 CircleCollider2D::CircleCollider2D() = default;

@@ -39,8 +39,8 @@ bool HoldablePolygon(const b2Vec2* pts, int count) {
 
 void Collider2D::Reflect(TypeBuilder<Collider2D>& t) {
   t.Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger)
-      .Property("offset", &Collider2D::offset, &Collider2D::SetOffset)
-      .Property("density", &Collider2D::density, &Collider2D::SetDensity)
+      .Property("offset", &Collider2D::offset, &Collider2D::SetOffset).Limits(-10000, 10000)
+      .Property("density", &Collider2D::density, &Collider2D::SetDensity).Limits(0, 1e6)
       .Property("sharedMaterial", &Collider2D::sharedMaterial, &Collider2D::SetSharedMaterial);
 }
 
@@ -189,9 +189,10 @@ void Collider2D::MarkShapesDirty() {
 }
 
 void Collider2D::ReportError(std::string_view what) const {
-  std::string path = gameObject() ? gameObject()->GetPath() : std::string("(no object)");
+  // Named as content errors are: the file, the object, the component.
+  std::string path = gameObject() ? gameObject()->ContentPlace() : std::string("(no object)");
   Log::ErrorOnce("physics/" + std::to_string(GetInstanceID()) + "/" + std::string(what),
-                 std::string(TypeName()) + " on '" + path + "': " + std::string(what) + "; the collider is left out");
+                 path + ": " + TypeName() + ": " + std::string(what) + "; the collider is left out");
 }
 
 float Collider2D::MaxScale(const Affine2D& m) {

@@ -7,8 +7,8 @@ namespace engine {
 using namespace physics_math;
 
 void EdgeCollider2D::Reflect(TypeBuilder<EdgeCollider2D>& t) {
-  t.Property("points", &EdgeCollider2D::points, &EdgeCollider2D::SetPoints)
-      .Property("edgeRadius", &EdgeCollider2D::edgeRadius, &EdgeCollider2D::SetEdgeRadius);
+  t.Property("points", &EdgeCollider2D::points, &EdgeCollider2D::SetPoints).Limits(-10000, 10000).MaxCount(1000)
+      .Property("edgeRadius", &EdgeCollider2D::edgeRadius, &EdgeCollider2D::SetEdgeRadius).Limits(0, 100);
 }
 
 EdgeCollider2D::EdgeCollider2D() = default;

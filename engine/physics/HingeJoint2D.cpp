@@ -10,11 +10,11 @@ namespace engine {
 using namespace physics_math;
 
 void JointMotor2D::Reflect(TypeBuilder<JointMotor2D>& t) {
-  t.Field("motorSpeed", &JointMotor2D::motorSpeed).Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
+  t.Field("motorSpeed", &JointMotor2D::motorSpeed).Limits(-1e6, 1e6).Field("maxMotorTorque", &JointMotor2D::maxMotorTorque).Limits(0, 1e9);
 }
 
 void JointAngleLimits2D::Reflect(TypeBuilder<JointAngleLimits2D>& t) {
-  t.Field("min", &JointAngleLimits2D::min).Field("max", &JointAngleLimits2D::max);
+  t.Field("min", &JointAngleLimits2D::min).Limits(-1e6, 1e6).Field("max", &JointAngleLimits2D::max).Limits(-1e6, 1e6);
 }
 
 void HingeJoint2D::Reflect(TypeBuilder<HingeJoint2D>& t) {

@@ -44,8 +44,8 @@ void Joint2D::Reflect(TypeBuilder<Joint2D>& t) {
       .Property("enableCollision", &Joint2D::enableCollision, &Joint2D::SetEnableCollision)
       .Property("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor,
                 &Joint2D::SetAutoConfigureConnectedAnchor)
-      .Property("anchor", &Joint2D::anchor, &Joint2D::SetAnchor)
-      .Property("connectedAnchor", &Joint2D::connectedAnchor, &Joint2D::SetConnectedAnchor);
+      .Property("anchor", &Joint2D::anchor, &Joint2D::SetAnchor).Limits(-10000, 10000)
+      .Property("connectedAnchor", &Joint2D::connectedAnchor, &Joint2D::SetConnectedAnchor).Limits(-10000, 10000);
 }
 
 Joint2D::Joint2D() = default;
@@ -95,9 +95,9 @@ bool Joint2D::isBuilt() const {
 }
 
 void Joint2D::ReportError(std::string_view what) const {
-  std::string path = gameObject() ? gameObject()->GetPath() : std::string("(no object)");
+  std::string path = gameObject() ? gameObject()->ContentPlace() : std::string("(no object)");
   Log::ErrorOnce("physics/" + std::to_string(GetInstanceID()) + "/" + std::string(what),
-                 std::string(TypeName()) + " on '" + path + "': " + std::string(what));
+                 path + ": " + TypeName() + ": " + std::string(what));
 }
 
 bool Joint2D::CheckFinite(float value, const char* what) const {

@@ -11,7 +11,7 @@ using namespace physics_math;
 
 void LengthJoint2D::Reflect(TypeBuilder<LengthJoint2D>& t) {
   t.Property("autoConfigureDistance", &LengthJoint2D::autoConfigureDistance, &LengthJoint2D::SetAutoConfigureDistance)
-      .Property("distance", &LengthJoint2D::distance, &LengthJoint2D::SetDistance);
+      .Property("distance", &LengthJoint2D::distance, &LengthJoint2D::SetDistance).Limits(0, 10000);
 }
 
 LengthJoint2D::LengthJoint2D(float distance) : distance_(std::max(distance, b2_linearSlop)) {}

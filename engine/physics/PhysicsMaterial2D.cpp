@@ -18,8 +18,8 @@ bool ValidCoefficient(const PhysicsMaterial2D& m, const char* field, float value
 }  // namespace
 
 void PhysicsMaterial2D::Reflect(TypeBuilder<PhysicsMaterial2D>& t) {
-  t.Property("friction", &PhysicsMaterial2D::friction, &PhysicsMaterial2D::SetFriction)
-      .Property("bounciness", &PhysicsMaterial2D::bounciness, &PhysicsMaterial2D::SetBounciness);
+  t.Property("friction", &PhysicsMaterial2D::friction, &PhysicsMaterial2D::SetFriction).Limits(0, 1000)
+      .Property("bounciness", &PhysicsMaterial2D::bounciness, &PhysicsMaterial2D::SetBounciness).Limits(0, 100);
 }
 
 PhysicsMaterial2D::PhysicsMaterial2D() : Object("PhysicsMaterial2D") {}

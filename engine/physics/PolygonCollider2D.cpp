@@ -6,7 +6,7 @@
 namespace engine {
 
 void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& t) {
-  t.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
+  t.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints).Limits(-10000, 10000).MaxCount(512);
 }
 
 PolygonCollider2D::PolygonCollider2D() {

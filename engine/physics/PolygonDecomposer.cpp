@@ -50,6 +50,17 @@ bool SegmentsMeet(P a, P b, P c, P d) {
          (o4 == 0 && OnSegment(c, d, b));
 }
 
+// Every point on the line through the first point and the one farthest from it.
+bool OnOneLine(const std::vector<P>& pts) {
+  size_t far = 0;
+  for (size_t k = 1; k < pts.size(); ++k)
+    if (Dist2(pts[0], pts[k]) > Dist2(pts[0], pts[far])) far = k;
+  const double scale = Dist2(pts[0], pts[far]);
+  for (const P& p : pts)
+    if (std::fabs(Cross(pts[0], pts[far], p)) > 1e-9 * std::max(scale, 1e-12)) return false;
+  return true;
+}
+
 std::string FirstCrossing(const std::vector<P>& pts) {
   const size_t n = pts.size();
   for (size_t i = 0; i < n; ++i) {
@@ -220,8 +231,12 @@ std::string PolygonDecomposer::Validate(const std::vector<Vector2>& outline) {
   double area = std::fabs(Area2(pts)) * 0.5;
   double extent = 0;
   for (const P& p : pts) extent = std::max({extent, std::fabs(p.x - pts[0].x), std::fabs(p.y - pts[0].y)});
-  if (area <= 1e-9 * std::max(extent * extent, 1e-12)) return "has no area (its points are collinear)";
-  return FirstCrossing(pts);
+  const bool noArea = area <= 1e-9 * std::max(extent * extent, 1e-12);
+  if (noArea && OnOneLine(pts)) return "has no area (its points are collinear)";
+  // A figure eight's two lobes cancel to no area, yet it is no line: it crosses itself.
+  if (std::string crossing = FirstCrossing(pts); !crossing.empty()) return "crosses itself (" + crossing + ")";
+  if (noArea) return "has no area";
+  return {};
 }
 
 std::vector<std::vector<Vector2>> PolygonDecomposer::Decompose(const std::vector<Vector2>& outline, int maxVertices) {

@@ -29,11 +29,11 @@ b2BodyType ToB2(RigidbodyType2D type) {
 
 void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& t) {
   t.Property("bodyType", &Rigidbody2D::bodyType, &Rigidbody2D::SetBodyType)
-      .Property("mass", &Rigidbody2D::mass, &Rigidbody2D::SetMass)
+      .Property("mass", &Rigidbody2D::mass, &Rigidbody2D::SetMass).Limits(0, 1e6)
       .Property("useAutoMass", &Rigidbody2D::useAutoMass, &Rigidbody2D::SetUseAutoMass)
-      .Property("gravityScale", &Rigidbody2D::gravityScale, &Rigidbody2D::SetGravityScale)
-      .Property("drag", &Rigidbody2D::drag, &Rigidbody2D::SetDrag)
-      .Property("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::SetAngularDrag)
+      .Property("gravityScale", &Rigidbody2D::gravityScale, &Rigidbody2D::SetGravityScale).Limits(-1000, 1000)
+      .Property("drag", &Rigidbody2D::drag, &Rigidbody2D::SetDrag).Limits(0, 1e6)
+      .Property("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::SetAngularDrag).Limits(0, 1e6)
       .Property("freezeRotation", &Rigidbody2D::freezeRotation, &Rigidbody2D::SetFreezeRotation)
       .Property("sleepMode", &Rigidbody2D::sleepMode, &Rigidbody2D::SetSleepMode)
       .Property("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode, &Rigidbody2D::SetCollisionDetectionMode)
@@ -51,9 +51,9 @@ Rigidbody2D::~Rigidbody2D() {
 // ---- checks ----
 
 void Rigidbody2D::ReportError(std::string_view what) const {
-  std::string path = gameObject() ? gameObject()->GetPath() : std::string("(no object)");
+  std::string path = gameObject() ? gameObject()->ContentPlace() : std::string("(no object)");
   Log::ErrorOnce("physics/" + std::to_string(GetInstanceID()) + "/" + std::string(what),
-                 "Rigidbody2D on '" + path + "': " + std::string(what));
+                 path + ": Rigidbody2D: " + std::string(what));
 }
 
 bool Rigidbody2D::CheckFinite(float value, const char* what) const {

@@ -14,8 +14,8 @@ constexpr float kFarLength = 1.0e4f;
 }  // namespace
 
 void SpringJoint2D::Reflect(TypeBuilder<SpringJoint2D>& t) {
-  t.Property("frequency", &SpringJoint2D::frequency, &SpringJoint2D::SetFrequency)
-      .Property("dampingRatio", &SpringJoint2D::dampingRatio, &SpringJoint2D::SetDampingRatio);
+  t.Property("frequency", &SpringJoint2D::frequency, &SpringJoint2D::SetFrequency).Limits(0, 1000)
+      .Property("dampingRatio", &SpringJoint2D::dampingRatio, &SpringJoint2D::SetDampingRatio).Limits(0, 1000);
 }
 
 SpringJoint2D::SpringJoint2D() : LengthJoint2D(0.0f) { autoConfigureConnectedAnchor_ = false; }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -112,10 +113,8 @@ const nlohmann::json* AssetDatabase::ReadJson(std::string_view path, std::string
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string("not JSON: ") + e.what();  // what() names the line and column
+  if (!JsonText::Parse(text.str(), doc, error, /*allowComments=*/true)) {
+    error = "not JSON: " + error;  // the parser's message names the line and column
     return nullptr;
   }
   return &documents_.emplace(key, std::move(doc)).first->second;

@@ -1,6 +1,7 @@
 #include "engine/reflect/ContentBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,11 @@ namespace {
 
 // Deeper trees than this are taken for a broken or hostile file, not a design.
 constexpr int kMaxDepth = 200;
+// A level spans about 18 x 10 units: far beyond these a value is a typing slip, and Box2D and
+// the mesh builders are not asked to work with it.
+constexpr double kMaxPosition = 1e5;
+constexpr double kMaxAngle = 1e6;
+constexpr double kMaxScale = 1e3;
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
@@ -83,6 +89,7 @@ class ContentBuilder::Context final : public ReadContext {
       : scope_(scope), path_(std::move(path)), prefix_(std::move(prefix)) {}
 
   void Error(const std::string& field, const std::string& message) override {
+    if (++scope_.errors > kErrorsShown) return;  // a file of a million faults is not a million lines
     Log::Error(scope_.file + ": " + (path_.empty() ? "(file)" : path_) + ": " + prefix_ + field + ": " + message);
   }
 
@@ -167,6 +174,7 @@ GameObject* ContentBuilder::BuildPrefab(const json& doc, const std::string& file
   if (root) scope.rootName = root->name;
   RunActions();
   Engine::Get().EndBatch();
+  ReportHiddenErrors();
   return root;
 }
 
@@ -189,7 +197,15 @@ std::vector<GameObject*> ContentBuilder::BuildScene(const json& doc, const std::
   building_.pop_back();
   RunActions();
   Engine::Get().EndBatch();
+  ReportHiddenErrors();
   return roots;
+}
+
+void ContentBuilder::ReportHiddenErrors() const {
+  for (const Scope& s : scopes_)
+    if (s.errors > kErrorsShown)
+      Log::Error(s.file + ": " + std::to_string(s.errors - kErrorsShown) + " more content errors (" +
+                 std::to_string(s.errors) + " in all; the first " + std::to_string(kErrorsShown) + " are above)");
 }
 
 GameObject* ContentBuilder::CreateObject(const std::string& name, Transform* parent) {
@@ -217,6 +233,10 @@ GameObject* ContentBuilder::BuildObject(const json& j, Transform* parent, Scope&
     else ctx.Error("name", "expected a string, got " + ValueCodec::Describe(*it));
   }
   GameObject* go = CreateObject(name, parent);
+  if (!parent) {
+    if (!scope.shared) scope.shared = std::make_shared<const std::string>(scope.file);
+    go->contentFile = scope.shared;
+  }
   const std::string path = JoinPath(parentPath, name);
   Context here(scope, path);
   ApplyObjectMembers(go, j, here, false, false);
@@ -267,7 +287,11 @@ GameObject* ContentBuilder::BuildPrefabUse(const json& j, Transform* parent, Sco
 
 void ContentBuilder::ApplyObjectMembers(GameObject* go, const json& j, Context& ctx, bool prefabUse, bool overriding) {
   Transform* t = go->transform();
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    // Named, not bound: lambdas below capture them (clang 14, which builds the fuzzers, cannot
+    // capture structured bindings).
+    const std::string& key = item.key();
+    const json& value = item.value();
     auto expect = [&](const char* what) { ctx.Error(key, std::string("expected ") + what + ", got " + ValueCodec::Describe(value)); };
     if (key == "name") {
       if (!value.is_string()) {
@@ -286,13 +310,20 @@ void ContentBuilder::ApplyObjectMembers(GameObject* go, const json& j, Context& 
       else expect("true or false");
     } else if (key == "position" || key == "rotation" || key == "scale") {
       Vector3 v = key == "position" ? t->localPosition() : key == "rotation" ? t->localEulerAngles() : t->localScale();
+      const double bound = key == "position" ? kMaxPosition : key == "rotation" ? kMaxAngle : kMaxScale;
+      auto fits = [bound](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= bound; };
       if (key == "rotation" && value.is_number()) {
+        if (!fits(value)) {
+          expect("an angle in -1e+06..1e+06 degrees");
+          continue;
+        }
         v = Vector3(0, 0, value.get<float>());  // a lone number is the z angle, all 2D needs
       } else {
         const bool ok = value.is_array() && (value.size() == 2 || value.size() == 3) &&
-                        std::all_of(value.begin(), value.end(), [](const json& n) { return n.is_number(); });
+                        std::all_of(value.begin(), value.end(), fits);
         if (!ok) {
-          expect("[x, y, z]");
+          expect(key == "position" ? "[x, y, z] in -1e+05..1e+05" : key == "rotation" ? "[x, y, z] in -1e+06..1e+06"
+                                                                                      : "[x, y, z] in -1000..1000");
           continue;
         }
         v = Vector3(value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.0f);

@@ -35,7 +35,11 @@ class ContentBuilder {
     std::string rootName;          // the root's name as its file writes it
     std::vector<GameObject*> roots;  // a scene file's roots
     bool scene = false;
+    int errors = 0;  // reported for this file so far; past a few, only counted
+    std::shared_ptr<const std::string> shared;  // the file's name, kept by the roots it builds
   };
+  /// Errors a file shows one by one; the rest are one line with their count.
+  static constexpr int kErrorsShown = 20;
 
  private:
   class Context;
@@ -63,6 +67,7 @@ class ContentBuilder {
   void ApplyComponentFields(Component* c, const TypeInfo& type, const nlohmann::json& entry, Context& ctx,
                             bool typeKeyConsumed);
   void RunActions();
+  void ReportHiddenErrors() const;
   Scope& NewScope(const std::string& file, bool scene);
 
   std::deque<Scope> scopes_;

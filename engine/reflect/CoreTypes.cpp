@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 void ReflectTransform(TypeBuilder<Transform>& t) {
-  t.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
-      .Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles)
-      .Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
+  t.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition).Limits(-1e5, 1e5)
+      .Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles).Limits(-1e6, 1e6)
+      .Property("localScale", &Transform::localScale, &Transform::SetLocalScale).Limits(-1000, 1000);
 }
 
 void ReflectGameObject(TypeBuilder<GameObject>& t) { t.Method("SetActive", &GameObject::SetActive); }

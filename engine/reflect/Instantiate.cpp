@@ -59,6 +59,7 @@ class TreeCloner {
     GameObject* dst = GameObject::Create(src->name, parent);
     dst->layer = src->layer;
     dst->tag = src->tag;
+    dst->contentFile = src->contentFile;
     map_.emplace(src, dst);
     const TypeRegistry& registry = TypeRegistry::Get();
     const auto& comps = src->components();

@@ -1,5 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
+#include <cstdio>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -23,6 +25,16 @@ bool EnumInfo::ValueOf(std::string_view name, int64_t& value) const {
       return true;
     }
   return false;
+}
+
+std::string FieldLimits::Describe() const {
+  // Shortest form that reads back: 0.01, 100, 1e+06.
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return std::string(text);
+  };
+  return "in " + number(min) + ".." + number(max);
 }
 
 const ValueType& BuiltinValueType(ValueKind kind) {

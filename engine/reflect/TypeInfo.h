@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -145,6 +147,20 @@ std::string ReadableTypeName(const std::type_info& type);
 template <class V>
 const ValueType& ValueTypeOf();
 
+/// The values content may give a numeric field, checked where the field is read (a value outside
+/// is one content error and the field keeps what it had): the range of each number (every
+/// component of a vector or rect, every element of a list) and the most elements of a list.
+/// Set with TypeBuilder::Limits / MaxCount next to the field's description.
+struct FieldLimits {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  std::size_t maxCount = std::numeric_limits<std::size_t>::max();
+  /// NaN is never in a range.
+  bool Contains(double v) const { return v >= min && v <= max; }
+  /// "in 0.01..100" for messages.
+  std::string Describe() const;
+};
+
 /// One serialised field: a data member, or a property read and written through accessors.
 class FieldInfo {
  public:
@@ -158,6 +174,12 @@ class FieldInfo {
   const ValueType& type() const { return *type_; }
   /// The type that declares the field; its Cast gives the owner pointer the accessors expect.
   const TypeInfo* owner() const { return owner_; }
+  /// The limits content must keep to; null when any value of the type is taken.
+  const FieldLimits* limits() const { return limits_ ? &*limits_ : nullptr; }
+  FieldLimits& EditLimits() {
+    if (!limits_) limits_.emplace();
+    return *limits_;
+  }
 
   /// The value inside `owner`, or null for a property.
   virtual void* Address(void* owner) const = 0;
@@ -170,6 +192,7 @@ class FieldInfo {
   std::string name_;
   const ValueType* type_;
   const TypeInfo* owner_;
+  std::optional<FieldLimits> limits_;
 };
 
 /// The argument a bound method takes (content listeners carry one of these).
@@ -546,6 +569,21 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<typename reflect_detail::MethodTraits<M>::Class, T>,
                   "the method must belong to the type or a base");
     info_.ownMethods_.push_back(std::make_unique<reflect_detail::BoundMethod<T, M>>(std::move(name), &info_, method));
+    return *this;
+  }
+
+  /// The range content may give the field described last (each number in it: the components
+  /// of a vector, the elements of a list), checked where it is read:
+  ///   t.Field("radius", &CircleCollider2D::radius).Limits(0, 1000)
+  TypeBuilder& Limits(double min, double max) {
+    FieldLimits& limits = info_.ownFields_.back()->EditLimits();
+    limits.min = min;
+    limits.max = max;
+    return *this;
+  }
+  /// The most elements content may give the list field described last.
+  TypeBuilder& MaxCount(std::size_t count) {
+    info_.ownFields_.back()->EditLimits().maxCount = count;
     return *this;
   }
 

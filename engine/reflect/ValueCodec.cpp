@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/EventList.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -42,26 +43,26 @@ json WriteNumber(double v) {
   return v;
 }
 
-bool ReadInteger(const json& j, int64_t& out) {
-  if (j.is_number_integer()) {
-    out = j.get<int64_t>();
-    return true;
-  }
-  if (j.is_number_float()) {
-    const double d = j.get<double>();
-    if (d != std::floor(d) || std::fabs(d) > 9.0e18) return false;
-    out = static_cast<int64_t>(d);
-    return true;
-  }
-  return false;
+bool ReadInteger(const json& j, int64_t& out) { return JsonText::ToInt64(j, out); }
+
+// A number content may give: inside the field's limits when it has some; for a float, one that
+// fits a float (the strings "Infinity" and "NaN" stay the way to ask for those).
+bool Allowed(const json& j, double d, const FieldLimits* limits, bool toFloat) {
+  if (limits) return limits->Contains(d);
+  return !toFloat || !j.is_number() || std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+std::string RangeNote(const FieldLimits* limits, bool toFloat) {
+  if (limits) return " " + limits->Describe();
+  return toFloat ? " in float range" : "";
 }
 
 /// `count` numbers from an array of between minCount and count entries; missing ones stay.
-bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t count) {
+bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t count, const FieldLimits* limits = nullptr) {
   if (!j.is_array() || j.size() < minCount || j.size() > count) return false;
   double tmp[4];
   for (std::size_t i = 0; i < j.size(); ++i)
-    if (!ReadNumber(j[i], tmp[i])) return false;
+    if (!ReadNumber(j[i], tmp[i]) || !Allowed(j[i], tmp[i], limits, true)) return false;
   for (std::size_t i = 0; i < j.size(); ++i) out[i] = static_cast<float>(tmp[i]);
   return true;
 }
@@ -108,7 +109,7 @@ bool ReadKey(const json& j, Keyframe& key) {
     auto it = j.find(name);
     if (it == j.end()) continue;
     double d;
-    if (!ReadNumber(*it, d)) return false;
+    if (!ReadNumber(*it, d) || !Allowed(*it, d, nullptr, true)) return false;
     *out = static_cast<float>(d);
     ++known;
   }
@@ -170,7 +171,7 @@ bool ReadArg(const MethodInfo& method, const json* j, MethodArg& arg, ReadContex
     }
     case ArgKind::Float: {
       double d;
-      if (!ReadNumber(v, d)) return Fail(ctx, field, expected, v);
+      if (!ReadNumber(v, d) || !Allowed(v, d, nullptr, true)) return Fail(ctx, field, expected + " in float range", v);
       arg.floatValue = static_cast<float>(d);
       return true;
     }
@@ -319,6 +320,22 @@ void CopyEvents(const EventList& from, EventList& to, const CloneMap& map) {
   }
 }
 
+// Kinds whose values are plain numbers, read with no allocation and nothing to construct.
+bool IsPlainNumber(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int:
+    case ValueKind::Int64:
+    case ValueKind::Float:
+    case ValueKind::Double:
+    case ValueKind::Vector2:
+    case ValueKind::Vector2Int:
+    case ValueKind::Vector3:
+    case ValueKind::Vector4:
+    case ValueKind::Rect: return true;
+    default: return false;
+  }
+}
+
 template <class T>
 const T& As(const void* v) {
   return *static_cast<const T*>(v);
@@ -334,17 +351,20 @@ std::string ValueCodec::Describe(const json& j) {
   switch (j.type()) {
     case json::value_t::null: return "nothing";
     case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case json::value_t::string: return "the string " + j.dump();
+    case json::value_t::string: return "the string " + JsonText::Quote(j);
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + j.dump();
+    case json::value_t::number_float: return "the number " + JsonText::Quote(j);
     case json::value_t::array: return "an array of " + std::to_string(j.size());
     case json::value_t::object: return "an object";
     default: return "a value";
   }
 }
 
-bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadContext& ctx, const std::string& field) {
+bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadContext& ctx, const std::string& field,
+                      const FieldLimits* limits) {
+  const std::string range = RangeNote(limits, false);
+  const std::string floatRange = RangeNote(limits, true);
   switch (type.kind) {
     case ValueKind::Bool:
       if (!j.is_boolean()) return Fail(ctx, field, "true or false", j);
@@ -352,20 +372,24 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
       return true;
     case ValueKind::Int: {
       int64_t i;
-      if (!ReadInteger(j, i) || i < INT32_MIN || i > INT32_MAX) return Fail(ctx, field, "an integer", j);
+      if (!ReadInteger(j, i) || i < INT32_MIN || i > INT32_MAX || (limits && !limits->Contains(static_cast<double>(i))))
+        return Fail(ctx, field, "an integer" + (limits ? range : j.is_number() ? " of 32 bits" : ""), j);
       As<int>(value) = static_cast<int>(i);
       return true;
     }
     case ValueKind::Int64: {
       int64_t i;
-      if (!ReadInteger(j, i)) return Fail(ctx, field, "an integer", j);
+      if (!ReadInteger(j, i) || (limits && !limits->Contains(static_cast<double>(i))))
+        return Fail(ctx, field, "an integer" + (limits ? range : j.is_number() ? " of 64 bits" : ""), j);
       As<int64_t>(value) = i;
       return true;
     }
     case ValueKind::Float:
     case ValueKind::Double: {
       double d;
-      if (!ReadNumber(j, d)) return Fail(ctx, field, "a number", j);
+      const bool toFloat = type.kind == ValueKind::Float;
+      if (!ReadNumber(j, d) || !Allowed(j, d, limits, toFloat))
+        return Fail(ctx, field, "a number" + (toFloat ? floatRange : range), j);
       if (type.kind == ValueKind::Float) As<float>(value) = static_cast<float>(d);
       else As<double>(value) = d;
       return true;
@@ -380,7 +404,9 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
         type.enumSet(value, i);
         return true;
       }
-      if (ReadInteger(j, i)) {
+      // An integer only for an enum without names: a named one takes exactly its values.
+      if (type.enumInfo->names.empty() && ReadInteger(j, i) && i >= INT32_MIN && i <= INT32_MAX &&
+          (!limits || limits->Contains(static_cast<double>(i)))) {
         type.enumSet(value, i);
         return true;
       }
@@ -390,32 +416,33 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
     }
     case ValueKind::Vector2: {
       float v[2];
-      if (!ReadFloats(j, v, 2, 2)) return Fail(ctx, field, "[x, y]", j);
+      if (!ReadFloats(j, v, 2, 2, limits)) return Fail(ctx, field, "[x, y]" + floatRange, j);
       As<Vector2>(value) = Vector2(v[0], v[1]);
       return true;
     }
     case ValueKind::Vector2Int: {
       int64_t x, y;
-      if (!j.is_array() || j.size() != 2 || !ReadInteger(j[0], x) || !ReadInteger(j[1], y))
-        return Fail(ctx, field, "[x, y] of integers", j);
+      auto fits = [&](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX && (!limits || limits->Contains(static_cast<double>(v))); };
+      if (!j.is_array() || j.size() != 2 || !ReadInteger(j[0], x) || !ReadInteger(j[1], y) || !fits(x) || !fits(y))
+        return Fail(ctx, field, "[x, y] of integers" + (limits ? range : std::string(" of 32 bits")), j);
       As<Vector2Int>(value) = Vector2Int{static_cast<int>(x), static_cast<int>(y)};
       return true;
     }
     case ValueKind::Vector3: {
       float v[3] = {0, 0, 0};
-      if (!ReadFloats(j, v, 2, 3)) return Fail(ctx, field, "[x, y, z]", j);
+      if (!ReadFloats(j, v, 2, 3, limits)) return Fail(ctx, field, "[x, y, z]" + floatRange, j);
       As<Vector3>(value) = Vector3(v[0], v[1], v[2]);
       return true;
     }
     case ValueKind::Vector4: {
       float v[4];
-      if (!ReadFloats(j, v, 4, 4)) return Fail(ctx, field, "[x, y, z, w]", j);
+      if (!ReadFloats(j, v, 4, 4, limits)) return Fail(ctx, field, "[x, y, z, w]" + floatRange, j);
       As<Vector4>(value) = Vector4(v[0], v[1], v[2], v[3]);
       return true;
     }
     case ValueKind::Rect: {
       float v[4];
-      if (!ReadFloats(j, v, 4, 4)) return Fail(ctx, field, "[x, y, width, height]", j);
+      if (!ReadFloats(j, v, 4, 4, limits)) return Fail(ctx, field, "[x, y, width, height]" + floatRange, j);
       As<Rect>(value) = Rect(v[0], v[1], v[2], v[3]);
       return true;
     }
@@ -455,11 +482,22 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
       return ReadFields(*type.record, value, j, ctx, field, true);
     case ValueKind::List: {
       if (!j.is_array()) return Fail(ctx, field, "an array", j);
+      if (limits && j.size() > limits->maxCount)
+        return Fail(ctx, field, "an array of at most " + std::to_string(limits->maxCount), j);
+      if (limits && IsPlainNumber(type.element->kind)) {
+        // A list with limits (an outline, a set of sizes) is taken whole or not at all: one
+        // point out of range must not leave a changed outline behind.
+        bool ok = true;
+        alignas(16) unsigned char scratch[sizeof(Rect) + sizeof(Vector4)] = {};
+        for (std::size_t i = 0; i < j.size(); ++i)
+          ok &= Read(*type.element, scratch, j[i], ctx, field + "[" + std::to_string(i) + "]", limits);
+        if (!ok) return false;
+      }
       type.listResize(value, 0);  // the list is what content says, from fresh elements
       type.listResize(value, j.size());
       bool ok = true;
       for (std::size_t i = 0; i < j.size(); ++i)
-        ok &= Read(*type.element, type.listAt(value, i), j[i], ctx, field + "[" + std::to_string(i) + "]");
+        ok &= Read(*type.element, type.listAt(value, i), j[i], ctx, field + "[" + std::to_string(i) + "]", limits);
       return ok;
     }
     case ValueKind::Curve:
@@ -559,7 +597,7 @@ bool ValueCodec::ReadFields(const TypeInfo& type, void* record, const json& j, R
   for (const FieldInfo* f : type.fields()) {
     auto it = j.find(f->name());
     if (it == j.end()) continue;
-    f->Edit(record, [&](void* v) { ok &= Read(f->type(), v, *it, ctx, prefix + f->name()); });
+    f->Edit(record, [&](void* v) { ok &= Read(f->type(), v, *it, ctx, prefix + f->name(), f->limits()); });
   }
   if (reportUnknown)
     for (const auto& [key, value] : j.items())
@@ -584,7 +622,7 @@ json ValueCodec::WriteFields(const TypeInfo& type, const void* record, WriteCont
 bool ValueCodec::ReadField(const FieldInfo& field, Object* object, const json& j, ReadContext& ctx,
                            const std::string& where) {
   bool ok = true;
-  field.Edit(field.owner()->Cast(object), [&](void* v) { ok = Read(field.type(), v, j, ctx, where); });
+  field.Edit(field.owner()->Cast(object), [&](void* v) { ok = Read(field.type(), v, j, ctx, where, field.limits()); });
   return ok;
 }
 

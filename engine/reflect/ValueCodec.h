@@ -46,8 +46,10 @@ class ValueCodec {
  public:
   /// Sets `*value` from `json`. A wrong value is reported at `field` and leaves the value (or,
   /// inside lists and records, that element) as it was; returns false when anything was wrong.
+  /// Numbers are checked against `limits` when given, and a float field never takes a number
+  /// beyond float range; an enum takes only its named values.
   static bool Read(const ValueType& type, void* value, const nlohmann::json& json, ReadContext& ctx,
-                   const std::string& field);
+                   const std::string& field, const FieldLimits* limits = nullptr);
   static nlohmann::json Write(const ValueType& type, const void* value, WriteContext& ctx);
   /// Copies `from` into `to`; references to originals in `map` become references to their
   /// clones, others are kept.
@@ -66,7 +68,7 @@ class ValueCodec {
   static void CopyField(const FieldInfo& field, const Object* from, Object* to, const CloneMap& map);
   static nlohmann::json WriteField(const FieldInfo& field, const Object* object, WriteContext& ctx);
 
-  /// "a number", "the string \"x\"": what a JSON value is, for error messages.
+  /// "the number 5", "the string \"x\"" (cut short): what a JSON value is, for error messages.
   static std::string Describe(const nlohmann::json& json);
 };
 

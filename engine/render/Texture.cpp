@@ -4,6 +4,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -105,9 +108,21 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
 
 bool Texture::SavePng(const std::string& path) const {
   static_assert(sizeof(Color32) == 4, "Color32 must be tightly packed RGBA8");
-  if (width_ == 0 || height_ == 0 ||
-      !stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
-    Log::Error("Texture '" + name + "': cannot write PNG '" + path + "'");
+  // Encoded in memory and written here, so a failed write (a full disk) is seen: the library's
+  // own file writer does not check its writes.
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  const bool encoded = width_ > 0 && height_ > 0 &&
+                       stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4);
+  std::FILE* file = encoded ? std::fopen(path.c_str(), "wb") : nullptr;
+  bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  written = file && std::fclose(file) == 0 && written;
+  if (!written) {
+    const int error = errno;
+    Log::Error("Texture '" + name + "': cannot write PNG '" + path + "'" +
+               (encoded && error ? std::string(": ") + std::strerror(error) : std::string()));
     return false;
   }
   return true;

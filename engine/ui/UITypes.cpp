@@ -24,8 +24,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
   t.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
       .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
       .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta).Limits(-1e5, 1e5)
+      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition).Limits(-1e6, 1e6);
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
@@ -34,9 +34,9 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor);
+      .Field("referenceResolution", &CanvasScaler::referenceResolution).Limits(1, 100000)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Limits(0, 1)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor).Limits(0.001, 1000);
 }
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
@@ -57,10 +57,10 @@ void Image::Reflect(TypeBuilder<Image>& t) {
 void TextGraphic::Reflect(TypeBuilder<TextGraphic>& t) {
   t.Field("text", &TextGraphic::text)
       .Field("font", &TextGraphic::font)
-      .Field("fontSize", &TextGraphic::fontSize)
+      .Field("fontSize", &TextGraphic::fontSize).Limits(1, 1000)
       .Field("fontStyle", &TextGraphic::fontStyle)
       .Field("alignment", &TextGraphic::alignment)
-      .Field("lineSpacing", &TextGraphic::lineSpacing)
+      .Field("lineSpacing", &TextGraphic::lineSpacing).Limits(-100, 100)
       .Field("horizontalOverflow", &TextGraphic::horizontalOverflow)
       .Field("verticalOverflow", &TextGraphic::verticalOverflow);
 }

@@ -112,10 +112,10 @@ void Player::FrameElement::SetDampingRatio(float dampingRatio) {
 // ---------------------------------------------------------------- reflection, statics
 
 void Player::Reflect(engine::TypeBuilder<Player>& t) {
-  t.Field("radius", &Player::radius)
-      .Field("details", &Player::details)
-      .Field("bounciness", &Player::bounciness)
-      .Field("rotationSpeed", &Player::rotationSpeed)
+  t.Field("radius", &Player::radius).Limits(0.01, 100)
+      .Field("details", &Player::details).Limits(3, 64)
+      .Field("bounciness", &Player::bounciness).Limits(0, 1000)
+      .Field("rotationSpeed", &Player::rotationSpeed).Limits(-10000, 10000)
       .Field("color", &Player::color)
       .Field("glowMesh", &Player::glowMesh)
       .Field("playerSkin", &Player::playerSkin)

@@ -33,7 +33,7 @@ void MaterialCollection::Reflect(engine::TypeBuilder<MaterialCollection>& t) {
 }
 
 void Data::Reflect(engine::TypeBuilder<Data>& t) {
-  t.Field("levels", &Data::levels)
+  t.Field("levels", &Data::levels).MaxCount(1000)
       .Field("particles", &Data::particles)
       .Field("soundCollection", &Data::soundCollection)
       .Field("prefabCollection", &Data::prefabCollection)
@@ -80,6 +80,21 @@ void Data::Awake() {
   if (!main) main = this;
   ReadSoundCollectionFile();
   BuildTables();
+  CheckLevelIds();
+}
+
+void Data::CheckLevelIds() const {
+  const int last = static_cast<int>(levels.size()) - 1;
+  for (size_t slot = 0; slot < levels.size(); ++slot) {
+    const Level* level = levels[slot].get();
+    if (!level || (level->id >= 1 && level->id <= last)) continue;
+    // The id indexes the saved progress: one outside the slots has no entry there.
+    const engine::GameObject* root = level->gameObject();
+    const std::string file = engine::AssetDatabase::Get().TemplatePathOf(root);
+    engine::Log::Error((file.empty() ? std::string("(no file)") : file) + ": " + root->name +
+                       ": Level.id: " + std::to_string(level->id) + " is outside 1.." + std::to_string(last) +
+                       " (the level slots of Data.levels); the level cannot be finished");
+  }
 }
 
 void Data::OnDestroy() {
@@ -147,6 +162,7 @@ Level* Data::LevelTemplate(int id) {
 int Data::NextExistingLevel(int id) {
   if (!main) return 0;
   const int slots = static_cast<int>(main->levels.size());
+  if (id >= slots) return 0;  // also keeps id + 1 from overflowing for an id out of range
   for (int next = std::max(id + 1, 1); next < slots; ++next)
     if (LevelTemplate(next)) return next;
   return 0;
@@ -157,6 +173,10 @@ int Data::PreviousExistingLevel(int id) {
   for (int previous = std::min(id, static_cast<int>(main->levels.size())) - 1; previous >= 1; --previous)
     if (LevelTemplate(previous)) return previous;
   return 0;
+}
+
+int Data::SlotCount() {
+  return main && !main->levels.empty() ? static_cast<int>(main->levels.size()) : kLevelSlots;
 }
 
 void Data::ResetStatics() {

@@ -92,6 +92,8 @@ class Data : public engine::Component {
   static int NextExistingLevel(int id);
   /// The last filled slot before `id`; 0 when none comes before it.
   static int PreviousExistingLevel(int id);
+  /// The number of level slots: the registry's list, or kLevelSlots while it lists none.
+  static int SlotCount();
 
   /// Rebuilds the three tables from the lists (creation does it once).
   void BuildTables();
@@ -104,6 +106,8 @@ class Data : public engine::Component {
 
  private:
   void ReadSoundCollectionFile();
+  /// A content error for each level template whose id is not the number of a level slot.
+  void CheckLevelIds() const;
   static void ClearTables();
 
   /// The instance whose arrays the tables point into.

@@ -49,7 +49,7 @@ void Finish::OnTriggerEnter2D(engine::Collider2D* other) {
   if (isFinished || !other || other->gameObject()->layer != kBallLayer || !Star::CheckStarsBig()) return;
   isFinished = true;
   if (GameController::main) GameController::main->Finish();
-  else engine::Log::Error("Finish '" + gameObject()->GetPath() + "': no GameController to finish the level");
+  else engine::Log::Error(gameObject()->ContentPlace() + ": Finish: no GameController to finish the level");
   if (const auto* clips = Data::FindSound("Finish")) Sound::Play(ExtensionMethod::GetRandom(*clips));
   StopCoroutine(cor_Burst);
   cor_Burst = StartCoroutine(PopOut(*gameObject(), sprRen_Icon.get(), kBurstSpeed, 5.0f));

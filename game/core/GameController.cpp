@@ -404,18 +404,27 @@ void GameController::Finish() {
     return;
   }
   const int id = level->id;
+  // The id indexes the saved progress; one outside the slots (a content error, reported at
+  // load) must neither crash here nor grow the file.
+  const int slots = Data::SlotCount();
+  const bool saved = id >= 1 && id < slots;
+  if (!saved)
+    engine::Log::Error("GameController: level id " + std::to_string(id) + " is outside 1.." +
+                       std::to_string(slots - 1) + "; its finish is not saved");
   if (id == 1 && Globals::levelProgress == 0 && Menu::main)
     for (const auto& hint : Menu::main->instructions) SetActive(hint, false);
-  Globals::lastFinishedLevel = id;
-  if (Globals::levelProgress < id) Globals::levelProgress = id;
+  if (saved) {
+    Globals::lastFinishedLevel = id;
+    if (Globals::levelProgress < id) Globals::levelProgress = id;
+  }
   Anal::SendFinishLevelEvent(id, RoundSeconds(engine::Time::time() - levelStartTime));
   engine::PlayerPrefs::SetInt("LastFinishedLevel", Globals::lastFinishedLevel);
   engine::PlayerPrefs::Save();
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0, 0.8f);
   if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();
-  if (Menu::main) {
-    Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
+  if (Menu::main) Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
+  if (Menu::main && saved) {
     Menu::main->progressData.ExtendTo(id + 1);
     LevelScores& s = *Menu::main->progressData.Scores(id);
     s.starBig = true;
@@ -425,7 +434,7 @@ void GameController::Finish() {
   }
   if (Button_Solve::main) Button_Solve::main->HideButton();
   if (Menu::main) {
-    Menu::main->SaveScores();
+    if (saved) Menu::main->SaveScores();
     Menu::main->UpdateLevelButtons();
     SetActive(Menu::main->scr_Game, false);
   }

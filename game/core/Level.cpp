@@ -22,14 +22,14 @@ namespace game {
 engine::Ref<Level> Level::current;
 
 void EffectorElement::Reflect(engine::TypeBuilder<EffectorElement>& t) {
-  t.Field("name", &EffectorElement::name).Field("effector", &EffectorElement::effector).Field("count", &EffectorElement::count);
+  t.Field("name", &EffectorElement::name).Field("effector", &EffectorElement::effector).Field("count", &EffectorElement::count).Limits(0, 99);
 }
 
 void SolvedEffectorPosition::Reflect(engine::TypeBuilder<SolvedEffectorPosition>& t) {
   t.Field("name", &SolvedEffectorPosition::name)
       .Field("type", &SolvedEffectorPosition::type)
-      .Field("position", &SolvedEffectorPosition::position)
-      .Field("angle", &SolvedEffectorPosition::angle)
+      .Field("position", &SolvedEffectorPosition::position).Limits(-1e5, 1e5)
+      .Field("angle", &SolvedEffectorPosition::angle).Limits(-1e6, 1e6)
       .Field("isSolved", &SolvedEffectorPosition::isSolved);
 }
 
@@ -90,7 +90,7 @@ void Level::Gather() {
 void Level::CheckColliderMaterials() const {
   for (const engine::Ref<engine::Collider2D>& collider : sceneColliders) {
     if (!collider || collider->isTrigger() || collider->sharedMaterial()) continue;
-    engine::Log::Error("PhysicsMaterial is NULL! Object: " + collider->gameObject()->name);
+    engine::Log::Error(collider->gameObject()->ContentPlace() + ": PhysicsMaterial is NULL! Object: " + collider->gameObject()->name);
   }
 }
 

@@ -31,7 +31,7 @@ void ButtonEffector::Reflect(engine::TypeBuilder<ButtonEffector>& t) {
       .Field("txt_Count", &ButtonEffector::txt_Count)
       .Field("txt_Tooltip", &ButtonEffector::txt_Tooltip)
       .Field("rt_LineTarget", &ButtonEffector::rt_LineTarget)
-      .Field("count", &ButtonEffector::count)
+      .Field("count", &ButtonEffector::count).Limits(0, 99)
       .Method("SetCount", &ButtonEffector::SetCount)
       .Method("TakeEffector", &ButtonEffector::TakeEffector)
       .Method("RefreshLineTarget", &ButtonEffector::RefreshLineTarget);
@@ -47,7 +47,7 @@ void ButtonEffector::SetType(Effector::Type t) {
 std::shared_ptr<engine::Sprite> ButtonEffector::SpriteOf(Effector::Type t) {
   const int index = static_cast<int>(t);
   if (index < 0 || index >= Effector::kTypeCount) {
-    engine::Log::Error("ButtonEffector: " + gameObject()->GetPath() + ": no effector kind " + std::to_string(index));
+    engine::Log::Error(gameObject()->ContentPlace() + ": ButtonEffector: no effector kind " + std::to_string(index));
     return nullptr;
   }
   if (static_cast<int>(sprites.size()) <= index) sprites.resize(static_cast<size_t>(index) + 1);

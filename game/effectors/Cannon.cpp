@@ -21,7 +21,7 @@ using engine::Vector2;
 void Cannon::Reflect(engine::TypeBuilder<Cannon>& t) {
   t.Field("bullet", &Cannon::bullet)
       .Field("aimLine", &Cannon::aimLine)
-      .Field("bulletImpulse", &Cannon::bulletImpulse)
+      .Field("bulletImpulse", &Cannon::bulletImpulse).Limits(0, 10000)
       .Field("effectorAnimation_Cannon", &Cannon::effectorAnimation_Cannon)
       .Method("Shoot", &Cannon::Shoot);
 }
@@ -45,7 +45,7 @@ void Cannon::Shoot(Effector* effector) {
 Bullet* Cannon::CloneBullet() const {
   const Bullet* original = bullet.get();
   if (!original) {
-    engine::Log::Error("Cannon: " + gameObject()->GetPath() + ": no template bullet");
+    engine::Log::Error(gameObject()->ContentPlace() + ": Cannon: no template bullet");
     return nullptr;
   }
   // In the level, not under the cannon: the cannon hides itself when it is used up.

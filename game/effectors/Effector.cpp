@@ -48,7 +48,7 @@ void Effector::Reflect(engine::TypeBuilder<Effector>& t) {
       .Field("isSolve", &Effector::isSolve)
       .Field("type", &Effector::type)
       .Field("rotationHandle", &Effector::rotationHandle)
-      .Field("radiusInner", &Effector::radiusInner)
+      .Field("radiusInner", &Effector::radiusInner).Limits(0, 100)
       .Field("OnPlayerContact", &Effector::OnPlayerContact)
       .Field("OnReset", &Effector::OnReset)
       .Field("iconLock", &Effector::iconLock)

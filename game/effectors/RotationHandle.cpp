@@ -20,8 +20,8 @@ void RotationHandle::Reflect(engine::TypeBuilder<RotationHandle>& t) {
   t.Field("controls", &RotationHandle::controls)
       .Field("sprRen_ControlsArrows", &RotationHandle::sprRen_ControlsArrows)
       .Field("sprRen_ControlsBackground", &RotationHandle::sprRen_ControlsBackground)
-      .Field("radiusInner", &RotationHandle::radiusInner)
-      .Field("radiusOuter", &RotationHandle::radiusOuter);
+      .Field("radiusInner", &RotationHandle::radiusInner).Limits(0, 100)
+      .Field("radiusOuter", &RotationHandle::radiusOuter).Limits(0, 100);
 }
 
 void RotationHandle::Awake() { effector = GetComponent<Effector>(); }

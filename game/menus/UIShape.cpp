@@ -24,17 +24,17 @@ float QuantisedPixelsPerUnit(float pixelsPerUnit) {
 void UIShape::Reflect(engine::TypeBuilder<UIShape>& t) {
   t.Field("shape", &UIShape::shape)
       .Field("shapeColor", &UIShape::shapeColor)
-      .Field("cornerRadius", &UIShape::cornerRadius)
-      .Field("innerRatio", &UIShape::innerRatio)
-      .Field("startAngle", &UIShape::startAngle)
-      .Field("arcAngle", &UIShape::arcAngle)
+      .Field("cornerRadius", &UIShape::cornerRadius).Limits(0, 10000)
+      .Field("innerRatio", &UIShape::innerRatio).Limits(0, 1)
+      .Field("startAngle", &UIShape::startAngle).Limits(-1e6, 1e6)
+      .Field("arcAngle", &UIShape::arcAngle).Limits(-1e6, 1e6)
       .Field("roundCaps", &UIShape::roundCaps)
-      .Field("sides", &UIShape::sides)
-      .Field("points", &UIShape::points)
-      .Field("shaftRatio", &UIShape::shaftRatio)
-      .Field("headRatio", &UIShape::headRatio)
-      .Field("lineWidth", &UIShape::lineWidth)
-      .Field("softEdge", &UIShape::softEdge);
+      .Field("sides", &UIShape::sides).Limits(3, 256)
+      .Field("points", &UIShape::points).Limits(-1e5, 1e5).MaxCount(512)
+      .Field("shaftRatio", &UIShape::shaftRatio).Limits(0, 1)
+      .Field("headRatio", &UIShape::headRatio).Limits(0, 1)
+      .Field("lineWidth", &UIShape::lineWidth).Limits(0, 10000)
+      .Field("softEdge", &UIShape::softEdge).Limits(0, 10000);
 }
 
 UIShape::UIShape() : mesh_(std::make_unique<engine::Mesh>("UIShape")) {}

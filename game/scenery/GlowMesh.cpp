@@ -20,7 +20,7 @@ bool SameColor(const engine::Color& a, const engine::Color& b) {
 }  // namespace
 
 void GlowMesh::Reflect(engine::TypeBuilder<GlowMesh>& t) {
-  t.Field("color", &GlowMesh::color).Field("radius", &GlowMesh::radius);
+  t.Field("color", &GlowMesh::color).Field("radius", &GlowMesh::radius).Limits(0, 1000);
 }
 
 void GlowMesh::Awake() { ChangeMeshColor(); }

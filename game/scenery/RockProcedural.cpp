@@ -28,6 +28,12 @@ constexpr float kUStep = 0.4f;        // texture u per rim sample
 constexpr float kNoiseBias = 0.2f;
 constexpr float kNoiseAmplitude = 0.05f;
 constexpr uint32_t kNoiseSeed = 1;
+// Bounds on the work a rock's mesh may take: the rim is sampled every kSampleStep along the
+// outline and the inner face is ear-clipped (quadratic or worse in the samples), so an outline
+// with a point far away must be a content error, not a hang. Real rocks have a few dozen points
+// and a rim of a few hundred samples at most.
+constexpr size_t kMaxOutlinePoints = 256;
+constexpr float kMaxRimSamples = 1000;
 
 int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
@@ -40,8 +46,8 @@ Vector2 RightOf(Vector2 d) { return {-d.y, d.x}; }
 }  // namespace
 
 void RockProcedural::Reflect(engine::TypeBuilder<RockProcedural>& t) {
-  t.Field("perlinSize", &RockProcedural::perlinSize)
-      .Field("outline", &RockProcedural::outline)
+  t.Field("perlinSize", &RockProcedural::perlinSize).Limits(0, 10000)
+      .Field("outline", &RockProcedural::outline).Limits(0, 10)
       .Method("OnColliderUpdate", &RockProcedural::OnColliderUpdate);
 }
 
@@ -57,14 +63,19 @@ bool RockProcedural::FindParts() {
 
 void RockProcedural::OnColliderUpdate() {
   if (!FindParts()) {
-    engine::Log::Error("RockProcedural: " + gameObject()->GetPath() +
-                       " needs a PolygonCollider2D and a MeshFilter on the same object; no mesh is built");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": RockProcedural: needs a PolygonCollider2D and a MeshFilter on the same object; no mesh is built");
     return;
   }
   std::vector<Vector2> path = polygon->GetPath(pathIndex);
   if (path.size() < 3) {
-    engine::Log::Error("RockProcedural: the collider path of " + gameObject()->GetPath() +
-                       " has fewer than 3 points; no mesh is built");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": RockProcedural: the collider path has fewer than 3 points; no mesh is built");
+    return;
+  }
+  if (std::string problem = TooMuchWork(path); !problem.empty()) {
+    engine::Log::Error(gameObject()->ContentPlace() + ": RockProcedural: the collider outline " + problem +
+                       "; no mesh is built");
     return;
   }
   for (Vector2& p : path) p = Player::RoundDec(p);
@@ -72,6 +83,21 @@ void RockProcedural::OnColliderUpdate() {
   std::shared_ptr<engine::Mesh> built = GenerateOutlinedMesh(path);
   built->RecalculateBounds();
   meshFilter->SetMesh(built);
+}
+
+std::string RockProcedural::TooMuchWork(const std::vector<Vector2>& path) const {
+  if (path.size() > kMaxOutlinePoints)
+    return "has " + std::to_string(path.size()) + " points, more than " + std::to_string(kMaxOutlinePoints);
+  const engine::Transform* t = transform();
+  double length = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const Vector3 a = t->TransformPoint(Vector3(path[i])), b = t->TransformPoint(Vector3(path[(i + 1) % path.size()]));
+    length += Vector2::Distance(Vector2(a), Vector2(b));
+  }
+  if (!(length / kSampleStep <= kMaxRimSamples))
+    return "is " + std::to_string(static_cast<long long>(std::min(length, 1e15))) + " units round, more than " +
+           std::to_string(static_cast<int>(kMaxRimSamples * kSampleStep)) + " (a point far from the others?)";
+  return {};
 }
 
 Vector2 RockProcedural::GetCross(Vector2 src0, Vector2 dest0, Vector2 src1, Vector2 dest1) {

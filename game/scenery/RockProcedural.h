@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -73,6 +74,9 @@ class RockProcedural : public engine::Component {
   void OffsetOutline(std::span<const Vector2> path, std::vector<Vector2>& rim, std::vector<Vector2>& inset) const;
   /// Both edges with interior samples about 0.2 world units apart on every segment.
   Samples Resample(const std::vector<Vector2>& rim, const std::vector<Vector2>& inset) const;
+  /// Why building the mesh of `path` would take unbounded work (too many points, a rim too long
+  /// in the world); empty when it is fine.
+  std::string TooMuchWork(const std::vector<Vector2>& path) const;
   /// Moves the rim samples along the band's width by a little deterministic noise.
   void Roughen(Samples& samples) const;
   static std::shared_ptr<engine::Mesh> Assemble(const Samples& samples);

@@ -18,7 +18,7 @@ std::string TwoDecimals(float v) {
 }  // namespace
 
 void FPS::Reflect(engine::TypeBuilder<FPS>& t) {
-  t.Field("updateInterval", &FPS::updateInterval).Field("text", &FPS::text);
+  t.Field("updateInterval", &FPS::updateInterval).Limits(0.01, 3600).Field("text", &FPS::text);
 }
 
 void FPS::Start() {

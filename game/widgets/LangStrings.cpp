@@ -60,7 +60,7 @@ void LangStrings::BuildTable() {
   for (const LangString& record : records) {
     auto [it, added] = langStr.try_emplace(record.name, Lang::ConvertLineBreaks(russian ? record.rus : record.eng));
     if (!added && reported.insert(record.name).second)
-      engine::Log::Error("LangStrings: " + gameObject()->GetPath() + ": duplicate key \"" + record.name +
+      engine::Log::Error(gameObject()->ContentPlace() + ": LangStrings: duplicate key \"" + record.name +
                          "\"; the first entry is kept");
   }
 }

@@ -50,11 +50,11 @@ void UI_LabelEasing::Reflect(engine::TypeBuilder<UI_LabelEasing>& t) {
       .Field("showedPosition", &L::showedPosition)
       .Field("showedScale", &L::showedScale)
       .Field("showedAlpha", &L::showedAlpha)
-      .Field("showDuration", &L::showDuration)
+      .Field("showDuration", &L::showDuration).Limits(0, 3600)
       .Field("hidedPosition", &L::hidedPosition)
       .Field("hidedScale", &L::hidedScale)
       .Field("hidedAlpha", &L::hidedAlpha)
-      .Field("hideDuration", &L::hideDuration)
+      .Field("hideDuration", &L::hideDuration).Limits(0, 3600)
       .Field("defaultShowedPosition", &L::defaultShowedPosition)
       .Field("defaultShowedScale", &L::defaultShowedScale)
       .Field("defaultHidedPosition", &L::defaultHidedPosition)
@@ -91,8 +91,8 @@ void UI_LabelEasing::Init(bool hided) {
   isHided = hided;
   rectTransform = dynamic_cast<engine::RectTransform*>(transform());
   if (!rectTransform)
-    engine::Log::Error("UI_LabelEasing: " + gameObject()->GetPath() +
-                       ": needs a RectTransform; its position is not animated");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": UI_LabelEasing: needs a RectTransform; its position is not animated");
   // The group is how the label fades and blocks its controls; a label authored without one gets it.
   canvasGroup = GetComponent<engine::CanvasGroup>();
   if (!canvasGroup) canvasGroup = gameObject()->AddComponent<engine::CanvasGroup>();
@@ -120,8 +120,8 @@ void UI_LabelEasing::Init(bool hided) {
 
 void UI_LabelEasing::CreateBackground() {
   if (!rt_Canvas) {
-    engine::Log::Error("UI_LabelEasing: " + gameObject()->GetPath() +
-                       ": blockBackground needs the \"Canvas\"; no background made");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": UI_LabelEasing: blockBackground needs the \"Canvas\"; no background made");
     return;
   }
   engine::GameObject* hider = engine::GameObject::Create("LabelHider", rt_Canvas.get());

@@ -109,3 +109,28 @@ TEST_F(ContentFixture, AnErrorOfOneLevelFileIsNotAnotherLevelsAndAStrayFileIsFou
 
 }  // namespace
 }  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+// Values a designer can mistype, each one content error naming file, object and field, found
+// by the checker as the game meets them; none crashes, stalls or asks for gigabytes.
+TEST_F(ContentFixture, OutOfRangeValuesAreContentErrorsInTheChecker) {
+  const levelcheck::LevelReport report = CheckFixture("fixtures/Hostile.json");
+  const std::string text = Join(report.Lines());
+  for (const char* fragment : {
+           "fixtures/Hostile.json: Level/Player: overrides[\"Player\"].details: expected an integer in 3..64",
+           "fixtures/Hostile.json: Level/Deco: position: expected [x, y, z] in -1e+05..1e+05",
+           "fixtures/Hostile.json: Level/Deco: VectorShape.segments: expected an integer in 0..1024",
+           "fixtures/Hostile.json: Level/Deco: VectorShape.sides: expected an integer in 3..256",
+           "fixtures/Hostile.json: Level/Deco: Rigidbody2D.bodyType: expected one of",
+           "fixtures/Hostile.json: Level/Deco: Rigidbody2D.mass: expected a number in 0..1e+06",
+           "fixtures/Hostile.json: Level_33/Slope: RockProcedural: the collider outline is 10019 units round",
+           "fixtures/Hostile.json: Level/Wall: PhysicsMaterial is NULL!",
+       })
+    EXPECT_TRUE(AnyContains(report.contentErrors, fragment)) << fragment << "\n" << text;
+  EXPECT_FALSE(report.passed());
+}
+
+}  // namespace
+}  // namespace contenttest

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -143,12 +147,44 @@ TEST_F(ApplicationTest, ScreenshotIsTheLastFrame) {
 }
 
 TEST_F(ApplicationTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  // A folder that is not there, and a full disk (every write fails once the buffer is flushed).
+  for (const std::string path : {(dir / "missing-folder" / "shot.png").string(), std::string("/dev/full")}) {
+    engine::Engine::Reset();
+    CommandLineOptions o = Headless(2);
+    o.screenshot = path;
+    Application app(o);
+    engine::LogCapture log;
+    EXPECT_EQ(app.Run(), 1) << path;
+    EXPECT_TRUE(log.Contains("cannot write PNG '" + path + "'")) << path;
+    EXPECT_FALSE(log.Contains("Screenshot written")) << path;
+  }
+}
+
+TEST_F(ApplicationTest, AMissingContentFolderIsABadCommandLine) {
   CommandLineOptions o = Headless(2);
-  o.screenshot = (dir / "missing-folder" / "shot.png").string();
+  o.contentDir = (dir / "no-such-content").string();
   Application app(o);
   engine::LogCapture log;
-  EXPECT_EQ(app.Run(), 1);
-  EXPECT_TRUE(log.Contains("shot.png"));
+  EXPECT_EQ(app.Run(), 2);
+  EXPECT_TRUE(log.Contains("Content folder '" + o.contentDir + "' does not exist"));
+}
+
+// SIGTERM is a quit request the loop takes at its next pass, as closing the window is: that
+// pass's frame runs, then the loop ends, the settings are saved, and the alarm that would end a
+// hung load is stopped.
+TEST_F(ApplicationTest, SigtermEndsTheLoopInOrder) {
+  {
+    Application app(Headless(0));
+    ASSERT_TRUE(app.Init());
+    AddCounter([](int update) {
+      if (update == 3) std::raise(SIGTERM);
+    });
+    engine::PlayerPrefs::SetInt("Seen", 1);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(counts.updates, 4);
+    EXPECT_EQ(::alarm(0), 0u) << "no alarm left running";
+  }
+  EXPECT_NE(dir.Read("settings.json").find("\"Seen\": 1"), std::string::npos);
 }
 
 TEST_F(ApplicationTest, PausedPassesAdvanceNoClock) {

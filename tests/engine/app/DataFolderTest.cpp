@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -133,6 +136,43 @@ TEST_F(DataFolderTest, KeepAsideNumbersRatherThanReplaces) {
   EXPECT_EQ(dir.Read("settings.json.bad.1"), "second");
   EXPECT_EQ(dir.Read("settings.json.bad.2"), "third");
   EXPECT_FALSE(dir.Has("settings.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two games on one folder: the one that came second reads but never writes, so the first one's
+// finishes are never replaced by an older progress.
+TEST_F(DataFolderTest, ASecondGameOnTheFolderReadsButNeverWrites) {
+  dir.Write("savedata.json", "first game's progress");
+  // The other game: a separate open of the lock file, holding it as a running game does.
+  const int other = ::open((dir / DataFolder::kLockName).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  dir.Write("savedata.json.tmp.Ab12Cd", "the other game's write in progress");
+  {
+    engine::LogCapture log;
+    ASSERT_TRUE(DataFolder::Init(dir.str()));
+    EXPECT_TRUE(DataFolder::readOnly());
+    EXPECT_TRUE(log.Contains("in use by another running game"));
+    std::string text;
+    ASSERT_TRUE(DataFolder::ReadText("savedata.json", text));
+    EXPECT_EQ(text, "first game's progress");
+    EXPECT_FALSE(DataFolder::WriteText("savedata.json", "second game's progress"));
+    EXPECT_FALSE(DataFolder::WriteText("savedata.json", "again"));
+    EXPECT_EQ(log.Count("is not saved: another running game holds the data folder"), 1);
+    EXPECT_EQ(DataFolder::KeepAside("savedata.json", ".bad"), "");
+  }
+  EXPECT_EQ(dir.Read("savedata.json"), "first game's progress");
+  EXPECT_TRUE(dir.Has("savedata.json.tmp.Ab12Cd")) << "another game's temporary file is left alone";
+  // Once the other game has gone, the folder is this game's.
+  ::close(other);
+  ASSERT_TRUE(DataFolder::Init(dir.str()));
+  EXPECT_FALSE(DataFolder::readOnly());
+  EXPECT_FALSE(dir.Has("savedata.json.tmp.Ab12Cd"));
+  EXPECT_TRUE(DataFolder::WriteText("savedata.json", "second game's progress"));
+  EXPECT_EQ(dir.Read("savedata.json"), "second game's progress");
 }
 
 }  // namespace

@@ -90,8 +90,16 @@ TEST_F(PlayerPrefsTest, LeftoverTempFileNeverReplacesTheSavedValues) {
   PlayerPrefs::SetInt("LastFinishedLevel", 9);
   ASSERT_TRUE(PlayerPrefs::Save());
   dir.Write(std::string(PlayerPrefs::kFileName) + ".tmp.Ab12Cd", "{\"LastFinishedLevel\": 1");
+  dir.Write("savedata.json.tmp.x9Y8z7", "{\"levelSc");
+  // Files of other names are not ours to remove.
+  for (const char* other : {"notes.txt.tmp.Ab12Cd", "settings.json.tmp.long123", "settings.json.tmp"})
+    dir.Write(other, "kept");
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("LastFinishedLevel"), 9);
+  EXPECT_FALSE(dir.Has("settings.json.tmp.Ab12Cd"));
+  EXPECT_FALSE(dir.Has("savedata.json.tmp.x9Y8z7"));
+  for (const char* other : {"notes.txt.tmp.Ab12Cd", "settings.json.tmp.long123", "settings.json.tmp"})
+    EXPECT_EQ(dir.Read(other), "kept") << other;
   PlayerPrefs::SetInt("LastFinishedLevel", 10);
   ASSERT_TRUE(PlayerPrefs::Save());
   Restart();
@@ -130,6 +138,40 @@ TEST_F(PlayerPrefsTest, WrongShapesAreReported) {
   EXPECT_EQ(PlayerPrefs::GetInt("Good"), 4);
   for (const char* key : {"'List'", "'Flag'", "'Huge'"}) EXPECT_TRUE(log.Contains(key)) << key;
   EXPECT_FALSE(PlayerPrefs::HasKey("Flag"));
+}
+
+// Files no run of the game writes: none may abort the start, wrap a number, or flood the log.
+TEST_F(PlayerPrefsTest, HostileFilesGiveDefaultsAndKeepTheFileWhenItIsNotJson) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longText(10'000'000, 'x');
+  std::string manyWrong = "{";
+  for (int i = 0; i < 1'000'000; ++i) manyWrong += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[]";
+  manyWrong += ",\"Good\":3}";
+  struct Case {
+    std::string text;
+    bool keptAside;      // not JSON the store takes: moved to settings.json.bad
+    const char* logged;  // a fragment of the first line about it
+  };
+  const Case cases[] = {
+      {R"({"Good": 3, "Volume": 1e400})", true, "number overflow"},
+      {"{\"Good\": 3, \"A\": " + deep + "}", true, "nested deeper than 512 levels"},
+      {R"({"Good": 3, "A": 18446744073709551615, "C": 3.5e38})", false, "'A' holds 18446744073709551615"},
+      {"{\"Good\": 3, \"" + longText + "\": [1]}", false, "key 'xxxx"},
+      {manyWrong, false, "1000000 keys in all were ignored"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    std::filesystem::remove(dir / "settings.json.bad");
+    dir.Write(PlayerPrefs::kFileName, c.text);
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("Good", 0), c.keptAside ? 0 : 3) << c.logged;
+    for (const char* key : {"A", "C", "Volume"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << c.logged;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    EXPECT_LE(log.lines().size(), 6u) << c.logged;
+    for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 300u) << c.logged;
+    EXPECT_EQ(dir.Has("settings.json.bad"), c.keptAside) << c.logged;
+    if (c.keptAside) EXPECT_EQ(dir.Read("settings.json.bad"), c.text);
+  }
 }
 
 TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {

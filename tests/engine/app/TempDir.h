@@ -34,7 +34,9 @@ class TempDir {
   bool Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
   int Count() const {
     int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) n += e.is_regular_file() ? 1 : 0;
+    // The data folder's lock file is there while a game uses the folder; it holds nothing.
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      n += e.is_regular_file() && e.path().filename() != "lock" ? 1 : 0;
     return n;
   }
 

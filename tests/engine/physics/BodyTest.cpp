@@ -228,7 +228,7 @@ TEST_F(PhysicsTest, BadValuesAreReportedOnceAndNeverReachBox2D) {
     const std::string name = cases[i].object;
     int lines = 0;
     for (const auto& line : log.lines())
-      if (line.text.find("'" + name + "'") != std::string::npos &&
+      if (line.text.rfind(name + ": ", 0) != std::string::npos &&
           line.text.find(cases[i].message) != std::string::npos)
         ++lines;
     EXPECT_EQ(lines, 1) << name << ": reported exactly once, naming the object";

@@ -186,9 +186,9 @@ TEST_F(JointTest, BrokenJointsAreReportedOnceAndLeftOut) {
   EXPECT_FALSE(noBody->isBuilt());
   EXPECT_FALSE(toGone->isBuilt());
   EXPECT_FALSE(toFar->isBuilt());
-  EXPECT_EQ(log.Count("'Bodiless': needs a Rigidbody2D"), 1);
-  EXPECT_EQ(log.Count("'A': its connected body is missing"), 1);
-  EXPECT_EQ(log.Count("'B': its connected body 'Far' is in another world"), 1);
+  EXPECT_EQ(log.Count("Bodiless: HingeJoint2D: needs a Rigidbody2D"), 1);
+  EXPECT_EQ(log.Count("A: SpringJoint2D: its connected body is missing"), 1);
+  EXPECT_EQ(log.Count("B: DistanceJoint2D: its connected body 'Far' is in another world"), 1);
   EXPECT_LT(a->position().y, -1.0f) << "the world goes on";
 }
 

@@ -45,6 +45,7 @@ TEST(PolygonDecomposerTest, RefusesOutlinesBox2DCannotHold) {
       {"repeated point", {{0, 0}, {1, 0}, {1, 1}, {1, 0}, {0, 1}}, "points 1 and 3 are the same"},
       {"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, "no area"},
       {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 3}}, "cross"},
+      {"figure eight of no area", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, "crosses itself (edges 0 and 2 cross)"},
       {"spike folding back", {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {1, 2.5f}}, "fold back"},
       {"loop touching itself", {{0, 0}, {4, 0}, {4, 4}, {2, 0.0f}, {0, 4}}, "cross"},
   };

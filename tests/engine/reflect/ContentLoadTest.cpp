@@ -1,7 +1,13 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <stdlib.h>
 
 #include "TestTypes.h"
 #include "engine/core/SceneManager.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/ContentBuilder.h"
 #include "engine/reflect/ContentDump.h"
 #include "engine/reflect/ContentLoader.h"
 
@@ -258,6 +264,121 @@ TEST_F(ContentLoadTest, ValueErrorsLeaveTheFieldAsItWas) {
   EXPECT_EQ(probe->color, Color());
   EXPECT_EQ(probe->label, "kept");
   EXPECT_EQ(log.Count("bad/wrong_type.json"), 2);
+}
+
+}  // namespace
+}  // namespace reflect_test
+
+namespace reflect_test {
+namespace {
+
+// Values a designer can mistype or a damaged file can hold, each in a real file: one error line
+// naming file, object and field, the field left as it was, the rest of the object built.
+class HostileContentTest : public ReflectTest {
+ protected:
+  void SetUp() override {
+    ReflectTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wobble-content-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    AssetDatabase::Get().SetContentRoot(root_.string());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(root_);
+    ReflectTest::TearDown();
+  }
+  GameObject* Load(const std::string& file, const std::string& text) {
+    std::ofstream(root_ / file, std::ios::binary) << text;
+    return ContentLoader::LoadPrefab(file);
+  }
+  /// A prefab "Kid" with one component entry of `fields` (without braces).
+  static std::string WithComponent(const std::string& type, const std::string& fields) {
+    return R"({"name": "Kid", "components": [{"type": ")" + type + "\", \"label\": \"kept\", " + fields + "}]}";
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(HostileContentTest, OutOfRangeValuesAreOneErrorNamingFileObjectAndField) {
+  struct Case {
+    const char* type;
+    std::string fields;
+    const char* message;  // after "h.json: Kid: "
+  };
+  const Case cases[] = {
+      {"Probe", R"("count": 18446744073709551615)", "Probe.count: expected an integer of 32 bits, got the number 18446744073709551615"},
+      {"Probe", R"("count": 4294967297)", "Probe.count: expected an integer of 32 bits"},
+      {"Probe", R"("big": 18446744073709551615)", "Probe.big: expected an integer of 64 bits"},
+      {"Probe", R"("speed": 1e300)", "Probe.speed: expected a number in float range, got the number 1e+300"},
+      {"Probe", R"("v2": [1, -1e39])", "Probe.v2: expected [x, y] in float range"},
+      {"Probe", R"("mode": 7)", "Probe.mode: expected one of Idle, Run, Jump, got the number 7"},
+      {"Probe", R"("raw": 9999999999)", "Probe.raw: expected an integer, got the number 9999999999"},
+      {"Probe", "\"count\": \"" + std::string(100000, 'y') + "\"", "Probe.count: expected an integer, got the string \"yyyy"},
+      {"Circle", R"("segments": 100000)", "Circle.segments: expected an integer in 3..256, got the number 100000"},
+      {"Circle", R"("segments": 2)", "Circle.segments: expected an integer in 3..256"},
+      {"Circle", R"("points": [[0, 0], [5000, 0], [0, 1]])", "Circle.points[1]: expected [x, y] in -100..100"},
+      {"Circle", R"("points": [[0, 0], [0, "NaN"]])", "Circle.points[1]: expected [x, y] in -100..100"},
+      {"Circle", R"("points": [[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0]])", "Circle.points: expected an array of at most 8"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = "h" + std::to_string(n++) + ".json";
+    const std::string text = WithComponent(c.type, c.fields);
+    LogCapture log;
+    GameObject* kid = Load(file, text);
+    ASSERT_NE(kid, nullptr) << c.message;
+    EXPECT_EQ(log.Count(file + ": Kid: " + c.message), 1) << (log.lines().empty() ? "no line" : log.lines()[0].text);
+    for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 300u);
+    if (auto* circle = kid->GetComponent<Circle>()) {
+      EXPECT_EQ(circle->segments, 8);
+      EXPECT_TRUE(circle->points.empty());
+    }
+    if (auto* probe = kid->GetComponent<Probe>()) {
+      EXPECT_EQ(probe->count, 0);
+      EXPECT_EQ(probe->big, 0);
+      EXPECT_EQ(probe->speed, 0.0f);
+      EXPECT_EQ(probe->mode, Mode::Idle);
+    }
+  }
+}
+
+TEST_F(HostileContentTest, FilesTheParserRefusesBuildNothingAndSayWhy) {
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"name": "Kid", "position": [1e400, 0]})", "number overflow parsing '1e400'"},
+      {"{\"name\": \"Kid\", \"children\": " + std::string(300000, '[') + std::string(300000, ']') + "}",
+       "nested deeper than 512 levels"},
+  };
+  for (const auto& [text, why] : cases) {
+    LogCapture log;
+    EXPECT_EQ(Load("p.json", text), nullptr);
+    EXPECT_EQ(log.Count("p.json: not JSON: "), 1) << why;
+    EXPECT_TRUE(log.Contains(why)) << why;
+    AssetDatabase::Get().Clear();
+  }
+}
+
+TEST_F(HostileContentTest, TransformsFarOutOfRangeAreRefused) {
+  LogCapture log;
+  GameObject* kid = Load("t.json", R"({"name": "Kid", "position": [1e30, 0], "rotation": 1e300, "scale": [1, 1e9, 1],
+                                       "children": [{"name": "Ok", "position": [50000, -3]}]})");
+  ASSERT_NE(kid, nullptr);
+  EXPECT_EQ(log.Count("t.json: Kid: position: expected [x, y, z] in -1e+05..1e+05"), 1);
+  EXPECT_EQ(log.Count("t.json: Kid: rotation: expected an angle"), 1);
+  EXPECT_EQ(log.Count("t.json: Kid: scale: expected [x, y, z] in -1000..1000"), 1);
+  EXPECT_EQ(kid->transform()->localPosition(), Vector3(0, 0, 0));
+  EXPECT_EQ(kid->transform()->localScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(kid->FindChild("Ok")->transform()->localPosition(), Vector3(50000, -3, 0));
+}
+
+// A million faults are a count and the first few, not a million lines.
+TEST_F(HostileContentTest, AFileOfManyFaultsLogsTheFirstFewAndACount) {
+  std::string weights;
+  for (int i = 0; i < 100000; ++i) weights += std::string(i ? "," : "") + "\"w\"";
+  LogCapture log;
+  GameObject* kid = Load("m.json", WithComponent("Probe", "\"weights\": [" + weights + "]"));
+  ASSERT_NE(kid, nullptr);
+  EXPECT_EQ(log.Count("m.json: Kid: Probe.weights["), ContentBuilder::kErrorsShown);
+  EXPECT_EQ(log.Count("m.json: 99980 more content errors (100000 in all"), 1);
+  EXPECT_EQ(log.lines().size(), static_cast<size_t>(ContentBuilder::kErrorsShown) + 1);
 }
 
 }  // namespace

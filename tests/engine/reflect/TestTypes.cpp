@@ -51,7 +51,9 @@ void BaseShape::Reflect(TypeBuilder<BaseShape>& t) {
   t.Field("radius", &BaseShape::radius).Field("owner", &BaseShape::owner);
 }
 
-void Circle::Reflect(TypeBuilder<Circle>& t) { t.Field("segments", &Circle::segments); }
+void Circle::Reflect(TypeBuilder<Circle>& t) {
+  t.Field("segments", &Circle::segments).Limits(3, 256).Field("points", &Circle::points).Limits(-100, 100).MaxCount(8);
+}
 
 void PanelTransform::Reflect(TypeBuilder<PanelTransform>& t) { t.Field("size", &PanelTransform::size); }
 

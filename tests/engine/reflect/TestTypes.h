@@ -114,7 +114,8 @@ class BaseShape : public Component {
 class Circle : public BaseShape {
  public:
   WOBBLE_COMPONENT(Circle)
-  int segments = 8;
+  int segments = 8;  // limited to 3..256
+  std::vector<Vector2> points;  // at most 8, each coordinate in -100..100
 };
 
 /// A Transform subtype, as RectTransform is: content and clones replace the plain Transform.

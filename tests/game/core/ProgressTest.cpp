@@ -31,6 +31,11 @@ class ProgressTest : public GameWorld {
     for (int id : finished) p.levelScores[static_cast<size_t>(id)].starBig = true;
     return ProgressFile::ToText(p);
   }
+  static std::string ManyEntries(size_t n) {
+    std::string text = "{\"levelScores\": [{}";
+    for (size_t i = 1; i < n; ++i) text += ",{}";
+    return text + "]}";
+  }
 };
 
 TEST_F(ProgressTest, TheFileIsPrettyJsonInSlotOrderAndReadsBack) {
@@ -59,10 +64,11 @@ TEST_F(ProgressTest, MissingMembersReadAsFalseAndOthersAreIgnored) {
   EXPECT_EQ(p->levelScores[1], (LevelScores{true, false, false}));
   EXPECT_EQ(p->levelScores[2], (LevelScores{}));
   EXPECT_TRUE(log.Contains("levelScores[2].starNormal"));
-  // No "levelScores" at all reads as no file.
+  // JSON of another shape (no "levelScores") is not ours to replace: it is kept aside.
   WriteFile(SaveFile(), R"({"scores": []})");
   EXPECT_FALSE(ProgressFile::Load());
-  EXPECT_TRUE(fs::exists(SaveFile()));
+  EXPECT_FALSE(fs::exists(SaveFile()));
+  EXPECT_EQ(ReadFile(dataDir / "savedata.json.bad"), R"({"scores": []})");
 }
 
 TEST_F(ProgressTest, ADamagedFileIsKeptAsideNeverOverwrittenAndTheGameStartsEmpty) {
@@ -81,6 +87,90 @@ TEST_F(ProgressTest, ADamagedFileIsKeptAsideNeverOverwrittenAndTheGameStartsEmpt
   WriteFile(SaveFile(), R"({"levelScores": 5})");
   EXPECT_FALSE(ProgressFile::Load());
   EXPECT_TRUE(fs::exists(dataDir / "savedata.json.bad.2"));
+}
+
+// Files no run of the game writes. Each one that is not understood is kept aside as it is, the
+// game starts with empty progress, and the next finish writes a new file.
+TEST_F(ProgressTest, HostileFilesAreKeptAsideAndTheNextFinishWritesANewFile) {
+  const std::string deep = "{\"levelScores\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"levelScores": [{"starBig": 1e400}]})", "number overflow"},
+      {deep, "nested deeper than 512 levels"},
+      {R"({"scores": [{"starBig": true}]})", "no \"levelScores\""},
+      {R"({"levelScores": null})", "\"levelScores\" is not an array"},
+      {ManyEntries(ProgressFile::kMaxEntries + 1), "more than 10000"},
+  };
+  for (const auto& [text, why] : cases) {
+    fs::remove_all(dataDir);
+    WriteFile(SaveFile(), text);
+    engine::LogCapture log;
+    Boot();
+    EXPECT_TRUE(log.Contains("savedata.json: not a valid progress file: ")) << why;
+    EXPECT_TRUE(log.Contains(why)) << why;
+    EXPECT_EQ(ReadFile(dataDir / "savedata.json.bad"), text) << why;
+    EXPECT_EQ(Globals::levelProgress, 0);
+    Load(1);
+    game::GameController::main->Finish();
+    ASSERT_TRUE(ProgressFile::Load()) << why;
+    EXPECT_TRUE(ProgressFile::Load()->levelScores[1].starBig) << why;
+    EXPECT_EQ(ReadFile(dataDir / "savedata.json.bad"), text) << why;
+  }
+}
+
+TEST_F(ProgressTest, AFileThatCannotBeReadIsKeptAside) {
+  fs::create_directories(SaveFile() / "inside");  // where the file should be: not a file to read
+  Boot();
+  EXPECT_TRUE(fs::is_directory(dataDir / "savedata.json.bad" / "inside"));
+  Load(1);
+  game::GameController::main->Finish();
+  EXPECT_TRUE(ProgressFile::Load()->levelScores[1].starBig);
+}
+
+// With every ".bad" name taken the damaged file stays where it is, and no finish replaces it.
+TEST_F(ProgressTest, WithNoFreeNameADamagedFileIsNeverWrittenOver) {
+  WriteFile(SaveFile(), "{\"levelScores\": [tru");
+  WriteFile(dataDir / "savedata.json.bad", "older");
+  for (int n = 1; n < 1000; ++n) WriteFile(dataDir / ("savedata.json.bad." + std::to_string(n)), "older");
+  engine::LogCapture log;
+  Boot();
+  EXPECT_TRUE(log.Contains("could not be moved aside"));
+  Load(1);
+  game::GameController::main->Finish();
+  EXPECT_TRUE(log.Contains("savedata.json: not written"));
+  EXPECT_TRUE(game::Menu::main->progressData.levelScores[1].starBig) << "kept in memory";
+  EXPECT_EQ(Globals::levelProgress, 1);
+  EXPECT_EQ(ReadFile(SaveFile()), "{\"levelScores\": [tru");
+}
+
+TEST_F(ProgressTest, FlagsOfTheWrongTypeLogACountAndTheFirstFew) {
+  std::string text = "{\"levelScores\": [";
+  for (int i = 0; i < 5000; ++i) text += std::string(i ? "," : "") + R"({"starBig": 18446744073709551616, "starNormal": "x"})";
+  WriteFile(SaveFile(), text + "]}");
+  engine::LogCapture log;
+  auto p = ProgressFile::Load();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->levelScores.size(), 5000u);
+  EXPECT_EQ(p->levelScores[0], LevelScores{});
+  EXPECT_EQ(log.Count("expected true or false"), 5);
+  EXPECT_TRUE(log.Contains("10000 flags in all are not true or false"));
+  EXPECT_EQ(log.lines().size(), 6u);
+}
+
+// An id no slot has (a content error, reported at load) neither crashes the finish nor grows
+// the file.
+TEST_F(ProgressTest, AFinishOfALevelIdOutsideTheSlotsIsNotSaved) {
+  Boot();
+  for (int id : {0, -7, 36, 2147483647}) {
+    Load(1);
+    game::Level::current->id = id;
+    engine::LogCapture log;
+    game::GameController::main->Finish();
+    EXPECT_TRUE(log.Contains("level id " + std::to_string(id) + " is outside 1..35")) << id;
+    EXPECT_EQ(game::Menu::main->progressData.levelScores.size(), 36u) << id;
+    EXPECT_EQ(Globals::levelProgress, 0) << id;
+    EXPECT_FALSE(fs::exists(SaveFile())) << id;
+    game::GameController::main->StopGame();
+  }
 }
 
 TEST_F(ProgressTest, AShortListIsExtendedWithAllFalseEntries) {

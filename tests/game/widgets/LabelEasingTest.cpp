@@ -295,9 +295,9 @@ TEST_F(LabelEasingTest, ContentFaultsAreLoggedAndTheLabelStillAnimates) {
   modal->Show();
   unplaced->Show();
   Frames(40);
-  EXPECT_TRUE(log.Contains("UI_LabelEasing: NotTheCanvas/Modal: blockBackground needs the \"Canvas\""));
+  EXPECT_TRUE(log.Contains("NotTheCanvas/Modal: UI_LabelEasing: blockBackground needs the \"Canvas\""));
   EXPECT_EQ(log.Count("no UI object named \"Canvas\""), 1) << "said once";
-  EXPECT_TRUE(log.Contains("UI_LabelEasing: Plain: needs a RectTransform"));
+  EXPECT_TRUE(log.Contains("Plain: UI_LabelEasing: needs a RectTransform"));
   EXPECT_FALSE(modal->inProcess);
   EXPECT_EQ(modal->transform()->parent(), canvasRect);
   EXPECT_EQ(plain->transform()->localScale(), (Vector3{2, 2, 0}));
