@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/core/AutoPlay.h"
 #include "game/menus/MenuTour.h"
+#include "game/world/WaterDemo.h"
 
 int main(int argc, char** argv) {
   engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::MenuTour::RegisterDemos();  // before the Application looks up --demo
+  game::WaterDemo::RegisterDemos();
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
   // --level and --autoplay drive the main scene the content has just built.
