@@ -3,6 +3,7 @@
 // sound's fade.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -73,7 +74,8 @@ TEST_P(WaterFitTest, FillsTheGapAtItsTopEdgeAndDropsItsBottomOntoTheGround) {
 INSTANTIATE_TEST_SUITE_P(Gaps, WaterFitTest,
                          ::testing::Values(FitCase{-2.0f, 2.0f, {0.7f, 0.0f}, {2.5f, 2.0f}, 0.1f, 40},
                                            FitCase{-1.3f, 2.05f, {0.0f, 0.0f}, {1.0f, 1.0f}, 0.1f, 34},
-                                           FitCase{-3.0f, 1.0f, {-1.5f, 0.5f}, {1.0f, 1.0f}, 0.25f, 16}));
+                                           FitCase{-3.0f, 1.0f, {-1.5f, 0.5f}, {1.0f, 1.0f}, 0.25f, 16}),
+                         [](const auto& info) { return std::to_string(info.param.columns) + "Columns"; });
 
 TEST_F(WaterTest, SlopedGroundMovesEachBottomVertexAndTheEdgeRowStaysOutsideIt) {
   Wall({-3.0f, -3.0f}, {-2.0f, 3.0f});
@@ -144,7 +146,11 @@ TEST_P(WaterSplashTest, KicksTheTenPointsOnEachSideWithABell) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, WaterSplashTest,
                          ::testing::Values(SplashCase{0, 0, 9}, SplashCase{50, 41, 50}, SplashCase{25, 16, 34},
-                                           SplashCase{-1, 1, 0}, SplashCase{51, 1, 0}));
+                                           SplashCase{-1, 1, 0}, SplashCase{51, 1, 0}),
+                         [](const auto& info) {
+                           const int i = info.param.index;
+                           return i < 0 ? std::string("BeforeTheFirst") : "Point" + std::to_string(i);
+                         });
 
 TEST_F(WaterTest, TheSurfaceEndsNeverMoveWhileTheMiddleRisesAndFallsWithTheWaves) {
   Basin(-2.5f, 2.5f, -1.0f);
@@ -262,7 +268,8 @@ TEST_P(WaterPlungeTest, APlungingBodyIsBrakedByFourFifthsSlowedByDragAndKicksThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WaterPlungeTest,
-                         ::testing::Values(PlungeCase{0.6f, false}, PlungeCase{3.0f, true}, PlungeCase{8.0f, true}));
+                         ::testing::Values(PlungeCase{0.6f, false}, PlungeCase{3.0f, true}, PlungeCase{8.0f, true}),
+                         [](const auto& info) { return "Tenths" + std::to_string(static_cast<int>(info.param.speed * 10.0f + 0.5f)); });
 
 TEST_F(WaterBodyTest, ABodyLeavingUpwardIsBrakedByHalfAndLosesItsDrag) {
   water->pressureFactor = 0.0f;
@@ -287,14 +294,33 @@ TEST_F(WaterBodyTest, ABodyLeavingUpwardIsBrakedByHalfAndLosesItsDrag) {
   EXPECT_NEAR(body->velocity().y, before / (1.0f + 0.6f / 60.0f) * 0.5f, 2e-3f);
 }
 
-TEST_F(WaterBodyTest, BuoyancyIsFullInTheDepthAndFadesAboveTheTopEdge) {
+struct BuoyancyCase {
+  float height;  // the water's, world units; its top edge is at y = height / 2
+  float y;       // the body's
+  float share;   // of pressureFactor
+};
+
+class WaterBuoyancyTest : public WorldTest, public ::testing::WithParamInterface<BuoyancyCase> {};
+
+TEST_P(WaterBuoyancyTest, PushesUpFullyInTheDepthAndLessNearTheTop) {
+  const BuoyancyCase& c = GetParam();
+  engine::Physics2D::SetGravity({0, 0});
+  Basin(-1.0f, 1.0f, -c.height * 0.5f);
+  Water* water = MakeWater({0, 0}, {2, c.height});
   water->pressureFactor = 3.0f;
-  engine::Rigidbody2D* deep = Body({-1.0f, -0.5f}, {0, 0});
+  engine::Rigidbody2D* body = Body({0.0f, c.y}, {0, 0}, 0.1f);
   Step(2);
-  const float v0 = deep->velocity().y;
-  Step(60);
-  EXPECT_NEAR(deep->velocity().y - v0, 3.0f, 0.05f);  // 3 N on mass 1 for one second
+  const float y0 = body->position().y, v0 = body->velocity().y;
+  Step(6);
+  ASSERT_LT(body->position().y - y0, 0.02f);  // still at about the depth measured
+  EXPECT_NEAR((body->velocity().y - v0) / (6.0f / 60.0f), 3.0f * c.share, 0.05f);
 }
+
+// depth = top + 0.25 height - y, clamped to [0, 1].
+INSTANTIATE_TEST_SUITE_P(Depths, WaterBuoyancyTest,
+                         ::testing::Values(BuoyancyCase{3.0f, -1.0f, 1.0f}, BuoyancyCase{1.0f, -0.3f, 1.0f},
+                                           BuoyancyCase{1.0f, 0.25f, 0.5f}, BuoyancyCase{1.0f, 0.05f, 0.7f}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(WaterBodyTest, ABallNodeGetsWaterFrictionAndDragOnEntryAndLosesThemOnExit) {
   engine::GameObject* go = engine::GameObject::Create("Player");
