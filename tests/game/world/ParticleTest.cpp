@@ -126,15 +126,15 @@ TEST_F(ParticleTest, ExpiresInTheFrameItsAgeFirstExceedsItsLifetimeAndIsCountedB
   EXPECT_EQ(Particle::CountParticlesOfTypeInRadius(Kind::ImpactDust, {0, 0}, 2.0f), 1);
 
   a->lifeTime = 0.25f;
+  engine::Ref<Particle> gone(a);
   const float start = engine::Time::time();
   while (engine::Time::time() - start <= 0.25f) {
     ASSERT_EQ(Particle::CountParticlesOfType(Kind::WaterSplash), 2);
     Step();
   }
   EXPECT_EQ(Particle::CountParticlesOfType(Kind::WaterSplash), 1);  // the frame its age passed 0.25
-  engine::Ref<Particle> gone(a);
-  Step();
   EXPECT_FALSE(gone) << "destroyed at the end of that frame";
+  Step();
   EXPECT_EQ(Particle::CountParticlesOfType(Kind::WaterSplash), 1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the world-object tests: a fresh engine with the game's types, a level-like
-// scene whose real Box2D world steps every physics tick, and builders for walls and ground
+// The fixture of the world-object tests: the ball tests' fresh engine with a level-like scene
+// whose real Box2D world steps every physics tick, and builders for walls and ground
 // (layer 8), water bodies and loose bodies. A frame is one physics tick of 1/60 s.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshFilter.h"
 #include "game/world/Water.h"
+#include "tests/game/ball/BallFixture.h"
 #include "tests/game/support/HeadlessGame.h"
 
 namespace worldtest {
@@ -27,30 +28,9 @@ namespace worldtest {
 using engine::Vector2;
 using engine::Vector3;
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public balltest::BallTest {
  protected:
-  void SetUp() override {
-    gamesupport::RegisterTypes();
-    engine::Engine::Reset();
-    engine::Log::SetQuiet(true);
-    scene = engine::Engine::Get().scenes().CreateScene("LevelScene_Test");
-    scene->autoSimulation = true;
-    engine::Engine::Get().scenes().SetActiveScene(scene);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::SetQuiet(false);
-  }
-
-  static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
-  /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
-  static int StepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Step();
-    }
-    return done() ? limit : -1;
-  }
+  static int StepUntil(const std::function<bool()>& done, int limit) { return gamesupport::StepFramesUntil(done, limit); }
 
   /// A static box on layer 8 from `min` to `max` (walls and ground).
   static engine::BoxCollider2D* Wall(Vector2 min, Vector2 max, int layer = game::Water::kWallLayer) {
@@ -97,8 +77,6 @@ class WorldTest : public ::testing::Test {
     Wall({right, groundY - 1.0f}, {right + 1.0f, 4.0f});
     Wall({left - 1.0f, groundY - 1.0f}, {right + 1.0f, groundY});
   }
-
-  engine::Scene* scene = nullptr;
 };
 
 }  // namespace worldtest
