@@ -173,6 +173,13 @@ void Water::CreateMesh(float columnSpacing) {
                        std::to_string(columnSpacing) + "; using 0.1");
     columnSpacing = 0.1f;
   }
+  const float height = transform()->lossyScale().y;
+  if (!(height > 0.0f) || !std::isfinite(height)) {
+    engine::Log::Error("Water: " + gameObject()->GetPath() + ": scale: the height must be a positive number, got " +
+                       std::to_string(height) + "; it stays unbuilt");
+    pointCount = 0;
+    return;
+  }
   FitBetweenWalls();
   const float width = std::fabs(transform()->lossyScale().x);
   // At least one column; a box wider than 10,000 columns is a content fault, not a water body.

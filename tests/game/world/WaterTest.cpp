@@ -111,6 +111,21 @@ TEST_F(WaterTest, AMissingWallOrGroundKeepsTheAuthoredBoxOnThatSideAndSaysSoOnce
   EXPECT_EQ(log.Count("Water: "), 2);
 }
 
+TEST_F(WaterTest, AFlatBoxOrABadSpacingIsAContentErrorAndNothingBreaks) {
+  Basin(-1.0f, 1.0f, -1.0f);
+  engine::LogCapture log;
+  Water* flat = MakeWater({0, 0}, {2, 0});
+  EXPECT_EQ(log.Count("Water: Water: scale: the height must be a positive number"), 1);
+  EXPECT_EQ(flat->GetPointCount(), 0);
+  Water* coarse = MakeWater({0, 0}, {2, 1}, true, -1.0f);
+  EXPECT_EQ(log.Count("Water.spacing: must be a positive number"), 1);
+  EXPECT_EQ(coarse->GetPointCount(), 21);  // 0.1 instead
+  flat->Splash(0, 1.0f);
+  flat->AddRipple();
+  Step(5);
+  EXPECT_EQ(flat->GetWaterlinePoint(0.0f), Vector2::zero());
+}
+
 TEST_F(WaterTest, WallsOnOtherLayersAreNotWalls) {
   Wall({-3.0f, -3.0f}, {-1.0f, 3.0f}, 0);
   Wall({1.0f, -3.0f}, {3.0f, 3.0f}, 0);
