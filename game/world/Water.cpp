@@ -37,7 +37,8 @@ constexpr float kNodeFrictionOutside = 0.6f;
 constexpr float kDragInWater = 0.6f;
 constexpr float kEntryBrake = 0.8f;
 constexpr float kExitBrake = 0.5f;
-constexpr float kEndRayInset = 0.001f;  // world units
+constexpr float kEndRayInset = 0.001f;       // world units
+constexpr float kOutlineTolerance = 0.02f;  // world units the trigger's top may lag the waves by
 
 Vector3 NormalOf(const Vector3& p) {
   const float length = p.magnitude();
@@ -284,7 +285,15 @@ void Water::UpdateSurface() {
   }
   if (mesh) mesh->SetVertices(frontVertices_);
   if (meshBackPlane) meshBackPlane->SetVertices(backVertices_);
-  if (polygonColider2D) polygonColider2D->SetPath(0, outline_);
+  // Rebuilding the trigger's shapes costs far more than the rest of the tick (a concave outline
+  // of N + 3 points is split into convex pieces again), so the outline is handed over only when
+  // some point has moved by a visible amount since the last time.
+  if (!polygonColider2D) return;
+  const float tolerance = kOutlineTolerance * toLocal;
+  const std::vector<Vector2>& given = polygonColider2D->points();
+  bool moved = given.size() != outline_.size();
+  for (size_t j = 0; !moved && j < outline_.size(); ++j) moved = std::fabs(given[j].y - outline_[j].y) > tolerance;
+  if (moved) polygonColider2D->SetPath(0, outline_);
 }
 
 Vector2 Water::GetWaterlinePoint(float posX) const {

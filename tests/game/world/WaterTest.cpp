@@ -186,7 +186,7 @@ TEST_F(WaterTest, TheSurfaceEndsNeverMoveWhileTheMiddleRisesAndFallsWithTheWaves
     EXPECT_FLOAT_EQ(polygon->points()[n].y, 0.5f);
     const float y = water->GetMesh()->vertices()[n / 2].y;
     EXPECT_FLOAT_EQ(water->GetMeshBackPlane()->vertices()[n / 2].y, y);
-    EXPECT_FLOAT_EQ(polygon->points()[n / 2].y, y);
+    EXPECT_NEAR(polygon->points()[n / 2].y, y, 0.02f / 2.0f + 1e-6f);  // follows the waves to 0.02 units
     middleLow = std::min(middleLow, y);
     middleHigh = std::max(middleHigh, y);
   }
