@@ -283,8 +283,8 @@ void Water::UpdateSurface() {
     backVertices_[j].z = 0.0f;
     outline_[j].y = y;
   }
-  if (mesh) mesh->SetVertices(frontVertices_);
-  if (meshBackPlane) meshBackPlane->SetVertices(backVertices_);
+  if (mesh) mesh->AssignVertices(frontVertices_);
+  if (meshBackPlane) meshBackPlane->AssignVertices(backVertices_);
   // Rebuilding the trigger's shapes costs far more than the rest of the tick (a concave outline
   // of N + 3 points is split into convex pieces again), so the outline is handed over only when
   // some point has moved by a visible amount since the last time.
