@@ -29,6 +29,8 @@ void Engine::Reset() {
   e.routines_.Clear();
   e.awake_.clear();
   e.starts_.clear();
+  e.startBatch_.clear();
+  e.deferredStarts_.clear();
   e.destroys_.clear();
   e.listsDirty_ = false;
   Time::Reset();
@@ -189,9 +191,13 @@ void Engine::ForEachActive(F&& call) {
 }
 
 void Engine::RunStarts() {
-  std::vector<Ref<Component>> deferred;
+  // The three lists hand their storage round, so a component that waits for Start every frame
+  // (a disabled one in content) costs no allocation once they have grown.
+  std::vector<Ref<Component>>& deferred = deferredStarts_;
+  deferred.clear();
   while (!starts_.empty()) {
-    std::vector<Ref<Component>> batch;
+    std::vector<Ref<Component>>& batch = startBatch_;
+    batch.clear();
     batch.swap(starts_);
     for (auto& ref : batch) {
       Component* c = ref.get();
@@ -203,6 +209,7 @@ void Engine::RunStarts() {
       c->started_ = true;
       c->Start();
     }
+    batch.clear();
   }
   starts_.swap(deferred);
 }

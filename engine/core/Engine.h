@@ -85,6 +85,7 @@ class Engine {
   RoutineScheduler routines_;
   std::vector<Component*> awake_;     // registration order; null entries compacted each frame
   std::vector<Ref<Component>> starts_;  // pending Start
+  std::vector<Ref<Component>> startBatch_, deferredStarts_;  // RunStarts' working lists
   std::vector<Ref<GameObject>> batch_;  // objects created inside the open batch
   int batchDepth_ = 0;
   struct PendingDestroy {

@@ -11,6 +11,7 @@
 #include "engine/reflect/ValueCodec.h"
 #include "engine/render/Material.h"
 #include "game/core/Level.h"
+#include "game/scenery/Particle.h"
 
 namespace game {
 

@@ -28,6 +28,7 @@ class Material;
 namespace game {
 
 class Level;
+class Particle;
 
 using ClipList = std::vector<std::shared_ptr<engine::AudioClip>>;
 using PrefabList = std::vector<engine::Ref<engine::GameObject>>;
@@ -65,8 +66,8 @@ class Data : public engine::Component {
 
   /// Level templates by id; any slot may be empty (null).
   std::vector<engine::Ref<Level>> levels;
-  /// Particle templates (their Particle component comes with the sprite particles).
-  std::vector<engine::Ref<engine::GameObject>> particles;
+  /// Particle templates; Particle::CreateParticle copies the last one of the kind asked for.
+  std::vector<engine::Ref<Particle>> particles;
   std::vector<SoundCollection> soundCollection;
   std::vector<PrefabCollection> prefabCollection;
   std::vector<MaterialCollection> materialCollection;

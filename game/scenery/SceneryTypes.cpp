@@ -5,6 +5,7 @@
 #include "engine/render/PostEffect.h"
 #include "game/scenery/Background.h"
 #include "game/scenery/GlowMesh.h"
+#include "game/scenery/Particle.h"
 #include "game/scenery/PostEffectGlow.h"
 #include "game/scenery/RockProcedural.h"
 
@@ -12,13 +13,17 @@ namespace game {
 
 void RegisterSceneryTypes(engine::TypeRegistry& registry) {
   registry.Register<GlowMesh>();
+  registry.Register<Particle>();
   registry.Register<RockProcedural>();
   registry.Register<Background>();
   registry.Register<PostEffectGlow, engine::PostEffect>();
   static bool hooked = false;
   if (hooked) return;
   hooked = true;
-  engine::Engine::Get().hooks.onReset.push_back([] { Background::ResetStatics(); });
+  engine::Engine::Get().hooks.onReset.push_back([] {
+    Background::ResetStatics();
+    Particle::ResetStatics();
+  });
 }
 
 }  // namespace game

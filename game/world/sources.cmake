@@ -1,3 +1,6 @@
 list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CameraController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Water.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WaterDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldTypes.cpp
 )

@@ -54,6 +54,15 @@ inline std::string ReadFile(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+/// Steps whole frames until `done` holds, at most `limit` frames; the frames it took, or -1.
+inline int StepFramesUntil(const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return i;
+    engine::Engine::Get().Step(1);
+  }
+  return done() ? limit : -1;
+}
+
 /// Every engine layer's types and the game's, as the application registers them. Registering
 /// also hooks the process-wide lists' resets into Engine::Reset, so it comes before the reset.
 inline void RegisterTypes() {
@@ -152,13 +161,7 @@ class HeadlessGame : public ::testing::Test {
   static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
 
   /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
-  static int StepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Step();
-    }
-    return done() ? limit : -1;
-  }
+  static int StepUntil(const std::function<bool()>& done, int limit) { return StepFramesUntil(done, limit); }
 
   /// Loads level `id` by number and waits (at most two seconds) until it is ready for effectors.
   static void Load(int id) {
