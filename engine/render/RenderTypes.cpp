@@ -136,6 +136,7 @@ void VectorShape::Reflect(TypeBuilder<VectorShape>& t) {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("minimumHalfWidth", &Camera::minimumHalfWidth)
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("clearFlags", &Camera::clearFlags)

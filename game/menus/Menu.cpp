@@ -1,5 +1,6 @@
 #include "game/menus/Menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -371,11 +372,17 @@ void Menu::ApplyAspectScale() {
   if (aspectAppliedFor_ == Vector2(W, H)) return;
   aspectAppliedFor_ = {W, H};
   const float k = W / R;
+  // A screen is R wide and as high as the canvas at that width, but never higher than the
+  // reference: on a window narrower than the reference aspect it keeps the designed shape,
+  // centred on the level's designed view, which the camera keeps whole there (bars above and
+  // below) so the bar and the controls stay on the level rather than drift into the bars.
+  const float designed = scaler->referenceResolution.y;
+  const float high = designed > 0 ? std::min(H * R / W, designed) : H * R / W;
   for (const auto& rt : scrTransformsForAspectScale) {
     if (!rt) continue;
     const Vector3 scale = rt->localScale();
     rt->SetLocalScale({k, k, scale.z});
-    rt->SetSizeDelta({R - W, (H / W) * (R - W)});
+    rt->SetSizeDelta({R - W, high - H});
   }
 }
 
