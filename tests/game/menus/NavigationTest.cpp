@@ -1,6 +1,7 @@
 // Moving between the screens as a player does: clicks on the screens' own buttons and the Escape
 // key, through the real frame loop, with the transitions, the cover and the camera's glide.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -273,14 +274,17 @@ TEST_F(NavigationTest, ScreensKeepTheReferenceLayoutAtEveryAspectRatio) {
       EXPECT_NEAR(rt->localScale().x, k, 1e-5f);
       EXPECT_NEAR(rt->localScale().y, k, 1e-5f);
       EXPECT_NEAR(rt->sizeDelta().x, R - canvas.width, 1e-3f);
-      EXPECT_NEAR(rt->sizeDelta().y, canvas.height / canvas.width * (R - canvas.width), 1e-3f);
-      // Laid out R wide, and still covering exactly the window.
+      // Laid out R wide and as high as the window at that width, but never higher than the
+      // reference: a narrower window keeps the designed shape, centred (bars above and below).
+      const float high = std::min(canvas.height * R / canvas.width, Globals::canvasScaler->referenceResolution.y);
+      EXPECT_NEAR(rt->sizeDelta().y, high - canvas.height, 1e-3f);
       EXPECT_NEAR(rt->rect().width, R, 1e-2f);
+      const float shownHigh = std::min<float>(size.h, size.w * 9.0f / 16.0f);
       const auto corners = rt->GetWorldCorners();
       EXPECT_NEAR(corners[0].x, 0, 0.5f);
-      EXPECT_NEAR(corners[0].y, 0, 0.5f);
+      EXPECT_NEAR(corners[0].y, (size.h - shownHigh) / 2, 0.5f);
       EXPECT_NEAR(corners[2].x, size.w, 0.5f);
-      EXPECT_NEAR(corners[2].y, size.h, 0.5f);
+      EXPECT_NEAR(corners[2].y, (size.h + shownHigh) / 2, 0.5f);
     }
   }
   // A window resized later is followed.
