@@ -91,24 +91,6 @@ class FramingTest : public MenuWorld, public ::testing::WithParamInterface<Windo
     return r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= w + kSlack && r.y + r.height <= h + kSlack;
   }
 
-  /// Level `id` loaded over whatever stands, and the cover gone (the fixture's Load returns at
-  /// once when the state is already gameLoaded).
-  static void LoadOver(int id) {
-    game::GameController::main->LoadLevelID(id);
-    Step();
-    ASSERT_GE(StepUntil([] { return game::Level::current && Globals::gameState == State::gameLoaded; }, Frames(2)), 0)
-        << "level " << id << " did not load";
-    Settle();
-    Step(Frames(0.6));  // the Start button has eased in and takes presses
-  }
-
-  /// Ids of the levels content holds, in order.
-  static std::vector<int> Levels() {
-    std::vector<int> ids;
-    for (int id = 1; id <= game::GameController::kLastLevel; ++id)
-      if (game::Data::LevelTemplate(id)) ids.push_back(id);
-    return ids;
-  }
 };
 
 TEST_P(FramingTest, TheDesignedViewAndTheControlsFitAndEveryLevelWaitsAndRuns) {
@@ -143,9 +125,10 @@ TEST_P(FramingTest, TheDesignedViewAndTheControlsFitAndEveryLevelWaitsAndRuns) {
     EXPECT_NEAR(now[i].height, designed[i].height, 0.005f);
   }
 
-  for (const int id : Levels()) {
+  for (const int id : LevelIds()) {
     SCOPED_TRACE("level " + std::to_string(id));
     ASSERT_NO_FATAL_FAILURE(LoadOver(id));
+    Step(Frames(0.6));  // the Start button has eased in and takes presses
     const uint64_t copy = game::Level::current->GetInstanceID();
     Step(30);
     // Waiting for Start, the level is the same copy: never stopped and rebuilt.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
+#include "game/core/Level.h"
+#include "game/core/State.h"
 #include "game/menus/Menu.h"
 #include "game/menus/RateThisApp.h"
 #include "tests/game/support/HeadlessGame.h"
@@ -48,6 +52,25 @@ class MenuWorld : public gamesupport::HeadlessGame {
   }
 
   static game::Menu& menu() { return *game::Menu::main; }
+
+  /// Level `id` loaded over whatever stands, and the cover gone (Load returns at once when the
+  /// state is already gameLoaded).
+  static void LoadOver(int id) {
+    game::GameController::main->LoadLevelID(id);
+    Step();
+    ASSERT_GE(StepUntil([] { return game::Level::current && game::Globals::gameState == game::State::gameLoaded; },
+                        Frames(2)), 0)
+        << "level " << id << " did not load";
+    Settle();
+  }
+
+  /// Ids of the levels content holds, in order.
+  static std::vector<int> LevelIds() {
+    std::vector<int> ids;
+    for (int id = 1; id <= game::GameController::kLastLevel; ++id)
+      if (game::Data::LevelTemplate(id)) ids.push_back(id);
+    return ids;
+  }
 
   /// Until no screen moves and the cover is away.
   static void Settle() {

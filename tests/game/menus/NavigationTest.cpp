@@ -268,17 +268,17 @@ TEST_F(NavigationTest, ScreensKeepTheReferenceLayoutAtEveryAspectRatio) {
     Restart(size.w, size.h);
     Boot();
     const engine::Rect canvas = Globals::rt_Canvas->rect();
-    const float R = Globals::canvasScaler->referenceResolution.x, k = canvas.width / R;
+    const float R = Globals::canvasScaler->referenceResolution.x, Ry = Globals::canvasScaler->referenceResolution.y;
+    // The reference layout at the reference size against the window's shorter side.
+    const float k = std::min(canvas.width / R, canvas.height / Ry);
     for (const auto& rt : menu().scrTransformsForAspectScale) {
       ASSERT_TRUE(rt);
       EXPECT_NEAR(rt->localScale().x, k, 1e-5f);
       EXPECT_NEAR(rt->localScale().y, k, 1e-5f);
-      EXPECT_NEAR(rt->sizeDelta().x, R - canvas.width, 1e-3f);
-      // Laid out R wide and as high as the window at that width, but never higher than the
-      // reference: a narrower window keeps the designed shape, centred (bars above and below).
-      const float high = std::min(canvas.height * R / canvas.width, Globals::canvasScaler->referenceResolution.y);
-      EXPECT_NEAR(rt->sizeDelta().y, high - canvas.height, 1e-3f);
-      EXPECT_NEAR(rt->rect().width, R, 1e-2f);
+      // As wide as the window at that scale (R on narrower windows), and Ry high: a narrower
+      // window keeps the designed shape, centred (bars above and below).
+      EXPECT_NEAR(rt->rect().width, std::max(R, canvas.width / k), 1e-2f);
+      EXPECT_NEAR(rt->rect().height, Ry, 1e-2f);
       const float shownHigh = std::min<float>(size.h, size.w * 9.0f / 16.0f);
       const auto corners = rt->GetWorldCorners();
       EXPECT_NEAR(corners[0].x, 0, 0.5f);
