@@ -3,7 +3,6 @@
 // finished shows none of it.
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "MenuWorld.h"
@@ -39,9 +38,8 @@ class RingTutorialTest : public MenuWorld, public ::testing::WithParamInterface<
 
 TEST_P(RingTutorialTest, ANewcomerIsShownTheRingUntilTheFirstTurn) {
   const int id = GetParam();
-  std::initializer_list<int> before = {1};
-  if (id == 3) before = {1, 2};
-  WriteProgress(before);
+  if (id == 3) WriteProgress({1, 2});
+  else WriteProgress({1});
   Boot();
   ASSERT_NO_FATAL_FAILURE(LoadOver(id));
   EXPECT_FALSE(Shown(1)) << "dragging was level 1's lesson";
