@@ -45,11 +45,6 @@ class FramingTest : public MenuWorld, public ::testing::WithParamInterface<Windo
     Step(2);
   }
 
-  static Vector2 ScreenOf(Vector2 world) {
-    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
-    return {s.x, s.y};
-  }
-
   /// Where the layout lives on screen: the designed view where the window is narrower than it,
   /// the whole window otherwise (wide windows spread the controls to their edges).
   static Rect LayoutFrame() {
@@ -58,11 +53,6 @@ class FramingTest : public MenuWorld, public ::testing::WithParamInterface<Windo
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     if (w / h >= 16.0f / 9.0f) return {0, 0, w, h};
     return {low.x, low.y, high.x - low.x, high.y - low.y};
-  }
-
-  static Rect ScreenRect(const engine::RectTransform* rt) {
-    const auto c = rt->GetWorldCorners();
-    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
   }
 
   /// The game screen's controls: Start, Menu, the level's name and the bar's buttons.

@@ -61,13 +61,6 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     Boot();
   }
 
-  static Rect ScreenRect(const engine::Transform* t) {
-    const auto* rt = dynamic_cast<const engine::RectTransform*>(t);
-    if (!rt) return {};
-    const auto c = rt->GetWorldCorners();
-    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-  }
-
   /// A circle of the world as the square it covers on screen.
   static Rect ScreenSquare(Vector2 centre, float radius) {
     const engine::Camera* camera = engine::Camera::main();

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Data.h"
@@ -62,6 +63,20 @@ class MenuWorld : public gamesupport::HeadlessGame {
                         Frames(2)), 0)
         << "level " << id << " did not load";
     Settle();
+  }
+
+  /// A world point on the screen, pixels.
+  static engine::Vector2 ScreenOf(engine::Vector2 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+
+  /// A UI object's rectangle on the screen, pixels (empty for a plain Transform).
+  static engine::Rect ScreenRect(const engine::Transform* t) {
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(t);
+    if (!rt) return {};
+    const auto c = rt->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
   }
 
   /// Ids of the levels content holds, in order.

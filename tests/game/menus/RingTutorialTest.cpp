@@ -23,10 +23,6 @@ using game::State;
 
 class RingTutorialTest : public MenuWorld, public ::testing::WithParamInterface<int> {
  protected:
-  static Vector2 ScreenOf(Vector2 world) {
-    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
-    return {s.x, s.y};
-  }
   static bool Shown(int hint) { return menu().instructions.at(static_cast<size_t>(hint))->activeInHierarchy(); }
   static void Drag(Vector2 from, Vector2 to) {
     engine::ScriptedInput drag;
