@@ -66,7 +66,7 @@ Rect TooltipLayout::ShownRect(engine::Text& text) {
   const auto c = rt->GetWorldCorners();
   const Rect box{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
   const Vector3 scale = rt->lossyScale();
-  const Vector2 size = text.GetPreferredSize();
+  const Vector2 size = text.GetPreferredSize(std::fabs(scale.y));
   const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
   const int a = static_cast<int>(text.alignment);  // rows upper, middle, lower; columns left, centre, right
   const int column = a % 3, row = a / 3;
