@@ -37,8 +37,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr int kPausedWaitMs = 50;
 constexpr const char* kMainSceneFile = "scenes/main.json";
@@ -135,7 +133,7 @@ bool Application::InitVideo() {
   sdlStarted_ = true;
   if (options_.headless) return true;
   Renderer::PrepareWindowAttributes();
-  window_ = SDL_CreateWindow("Wobble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+  window_ = SDL_CreateWindow("Wobble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!window_) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
@@ -146,7 +144,7 @@ bool Application::InitVideo() {
 
 bool Application::InitRenderer() {
   renderer_ = window_ ? Renderer::CreateForWindow(window_, /*vsync=*/true)
-                      : Renderer::CreateHeadless(kWindowWidth, kWindowHeight);
+                      : Renderer::CreateHeadless(options_.width, options_.height);
   if (!renderer_) return false;  // the render layer has said why
   Canvas::AttachTo(*renderer_);
   Engine::Get().hooks.render = [this] { RenderStep(); };
@@ -297,7 +295,7 @@ void Application::HandleWindowEvent(const SDL_Event& event) {
 
 void Application::UpdateScreenSize() {
   if (!window_) {
-    Screen::SetSize(kWindowWidth, kWindowHeight);
+    Screen::SetSize(options_.width, options_.height);
     return;
   }
   int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -49,6 +50,7 @@ class Parser {
     else if (name == "--demo") Text(name, inlineValue, o.demo);
     else if (name == "--content") Text(name, inlineValue, o.contentDir);
     else if (name == "--lang") Language(name, inlineValue);
+    else if (name == "--size") Size(name, inlineValue);
     else if (arg.starts_with("-")) Fail("unknown option '" + std::string(arg) + "'");
     else Fail("unexpected argument '" + std::string(arg) + "'");
   }
@@ -91,6 +93,26 @@ class Parser {
     else Fail(std::string(name) + " needs 'en' or 'ru', not '" + std::string(*value) + "'");
   }
 
+  // "1280x720": two whole numbers of pixels, each at least kMinSize and at most kMaxSize.
+  void Size(std::string_view name, std::optional<std::string_view> inlineValue) {
+    auto value = Value(name, inlineValue);
+    if (!value) return;
+    const size_t x = value->find('x');
+    std::optional<int> w, h;
+    if (x != std::string_view::npos) {
+      w = ParsePositive(value->substr(0, x));
+      h = ParsePositive(value->substr(x + 1));
+    }
+    const auto fits = [](std::optional<int> n) { return n && *n >= kMinSize && *n <= kMaxSize; };
+    if (!fits(w) || !fits(h))
+      return Fail(std::string(name) + " needs WIDTHxHEIGHT, each " + std::to_string(kMinSize) + " to " +
+                  std::to_string(kMaxSize) + " pixels, not '" + std::string(*value) + "'");
+    result_.options.width = *w;
+    result_.options.height = *h;
+  }
+
+  static constexpr int kMinSize = 64, kMaxSize = 8192;
+
   void Fail(std::string message) { result_.error = std::move(message); }
 
   int argc_;
@@ -117,6 +139,7 @@ std::string CommandLine::Usage() {
          "  --lang en|ru       use this language instead of the device's\n"
          "  --demo NAME        show a demo scene\n"
          "  --content DIR      content folder (default " WOBBLE_CONTENT_DIR ")\n"
+         "  --size WxH         window size in pixels (default 1280x720)\n"
          "  --version          print the version\n"
          "  --help             print this help\n";
 }

@@ -17,6 +17,8 @@ struct CommandLineOptions {
   std::string lang;         ///< --lang en|ru: overrides the device language, empty for none
   std::string demo;         ///< --demo NAME: build a demo scene instead of the game
   std::string contentDir;   ///< --content DIR: the content folder, empty for the built-in one
+  int width = 1280;         ///< --size WxH: the window's (or the headless screen's) first size, pixels
+  int height = 720;
   bool showVersion = false;
   bool showHelp = false;
 };

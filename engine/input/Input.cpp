@@ -161,6 +161,15 @@ const std::vector<Touch>& Input::touches() {
 }
 bool Input::touchSupported() { return G().touchSupported; }
 void Input::SetTouchSupported(bool value) { G().touchSupported = value; }
+bool Input::pointerIsTouch() {
+  const InputGlobals& g = G();
+  switch (g.state.lastPointerSource()) {
+    case InputState::PointerSource::Mouse: return false;
+    case InputState::PointerSource::Touch: return true;
+    case InputState::PointerSource::None: break;
+  }
+  return g.touchSupported;
+}
 
 bool Input::GetKey(KeyCode key) { return !G().blocked && G().state.GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return !G().blocked && G().state.GetKeyDown(key); }

@@ -50,6 +50,9 @@ class Input {
   /// Whether the device has a touch screen (set by the app; false on desktop by default).
   static bool touchSupported();
   static void SetTouchSupported(bool value);
+  /// Whether the pointer was last used by a finger (true) or the mouse (false); before either,
+  /// whether the device has a touch screen. Wording such as "tap" or "click" follows it.
+  static bool pointerIsTouch();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

@@ -9,7 +9,14 @@ void InputState::Queue(const InputEvent& e) {
   // The leading finger doubles as mouse button 0, queued in the same order as the touch itself.
   using K = InputEvent::Kind;
   switch (e.kind) {
+    case K::PointerMove:
+    case K::ButtonDown:
+    case K::ButtonUp: lastSource_ = PointerSource::Mouse; break;
+    default: break;
+  }
+  switch (e.kind) {
     case K::TouchBegin:
+      lastSource_ = PointerSource::Touch;
       if (!leading_) {
         leading_ = true;
         leadingFinger_ = e.code;
@@ -18,6 +25,7 @@ void InputState::Queue(const InputEvent& e) {
       }
       break;
     case K::TouchMove:
+      lastSource_ = PointerSource::Touch;
       if (leading_ && e.code == leadingFinger_) {
         leadingPosition_ = e.position;
         queue_.push_back({K::PointerMove, 0, e.position});

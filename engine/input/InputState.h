@@ -47,6 +47,10 @@ class InputState {
   bool GetKeyDown(KeyCode key) const { return Valid(key) && keys_[Index(key)].down; }
   bool GetKeyUp(KeyCode key) const { return Valid(key) && keys_[Index(key)].up; }
 
+  /// What last moved or pressed the pointer: a finger, the mouse, or nothing yet.
+  enum class PointerSource { None, Mouse, Touch };
+  PointerSource lastPointerSource() const { return lastSource_; }
+
   /// Events waiting for a later frame.
   int pendingCount() const { return static_cast<int>(queue_.size()); }
 
@@ -77,6 +81,7 @@ class InputState {
   int leadingFinger_ = -1;  // finger that drives mouse button 0, -1 when none
   bool leading_ = false;
   Vector2 leadingPosition_;  // where the leading finger was last seen
+  PointerSource lastSource_ = PointerSource::None;
 };
 
 }  // namespace engine

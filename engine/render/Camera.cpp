@@ -51,6 +51,12 @@ float Camera::aspect() const {
 void Camera::SetAspect(float a) { aspect_ = a > 0.0f ? a : 0.0f; }
 void Camera::ResetAspect() { aspect_ = 0.0f; }
 
+float Camera::viewHalfHeight() const {
+  const float a = aspect();
+  if (minimumHalfWidth <= 0.0f || a <= 0.0f) return orthographicSize;
+  return std::max(orthographicSize, minimumHalfWidth / a);
+}
+
 void Camera::SetTargetSize(int width, int height) {
   if (width > 0 && height > 0) {
     pixelWidth_ = width;
@@ -62,14 +68,14 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   const Vector3 camPos = transform()->position();
   const Affine2D view = Affine2D::TRS(camPos, transform()->eulerAngles().z, Vector3::one()).Inverse();
   const Vector2 v = view.MultiplyPoint(Vector2(world));
-  const float h = orthographicSize, w = orthographicSize * aspect();
+  const float h = viewHalfHeight(), w = h * aspect();
   return {v.x / (2.0f * w) + 0.5f, v.y / (2.0f * h) + 0.5f, world.z - camPos.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   const Vector3 camPos = transform()->position();
   const Affine2D toWorld = Affine2D::TRS(camPos, transform()->eulerAngles().z, Vector3::one());
-  const float h = orthographicSize, w = orthographicSize * aspect();
+  const float h = viewHalfHeight(), w = h * aspect();
   const Vector2 v{(viewport.x - 0.5f) * 2.0f * w, (viewport.y - 0.5f) * 2.0f * h};
   const Vector2 p = toWorld.MultiplyPoint(v);
   return {p.x, p.y, camPos.z + viewport.z};
@@ -88,7 +94,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 Affine2D Camera::WorldToPixelMatrix() const {
   const Vector3 camPos = transform()->position();
   const Affine2D view = Affine2D::TRS(camPos, transform()->eulerAngles().z, Vector3::one()).Inverse();
-  const float h = orthographicSize, w = orthographicSize * aspect();
+  const float h = viewHalfHeight(), w = h * aspect();
   Affine2D project;
   project.a = pixelWidth_ / (2.0f * w);
   project.d = -pixelHeight_ / (2.0f * h);

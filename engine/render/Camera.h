@@ -30,6 +30,10 @@ class Camera : public Component {
 
   /// Half the view's height in world units.
   float orthographicSize = 5.0f;
+  /// Half a width in world units that stays in view at every aspect (0: none). A target narrower
+  /// than minimumHalfWidth / orthographicSize shows more above and below instead of cutting the
+  /// sides, as a wider target shows more at the sides.
+  float minimumHalfWidth = 0.0f;
   /// Vertical field of view in degrees. The engine's cameras draw orthographically; the value is
   /// kept for content and helpers that reason about a perspective view of the same camera.
   float fieldOfView = 60.0f;
@@ -46,6 +50,9 @@ class Camera : public Component {
   float aspect() const;
   void SetAspect(float aspect);
   void ResetAspect();
+  /// Half the height shown: orthographicSize, grown where minimumHalfWidth needs it. Every
+  /// mapping between world and screen uses it.
+  float viewHalfHeight() const;
   /// Size in pixels of what the camera draws into (1920 x 1080 until it first draws).
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }

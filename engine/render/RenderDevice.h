@@ -36,6 +36,9 @@ class RenderDevice {
   virtual bool software() const = 0;
   /// "opengl", "software" (SDL's driver names), "wobble-software" for the engine's rasteriser.
   virtual const std::string& driverName() const = 0;
+  /// The OpenGL implementation's own name (GL_RENDERER, "llvmpipe (LLVM 15.0.6, 256 bits)") on
+  /// an OpenGL renderer; empty elsewhere.
+  virtual std::string glRenderer() const { return {}; }
 
   /// Null draws to the screen.
   virtual void SetTarget(const RenderTexture* target) = 0;

@@ -136,6 +136,7 @@ void VectorShape::Reflect(TypeBuilder<VectorShape>& t) {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.Field("orthographicSize", &Camera::orthographicSize).Limits(0.01, 10000)
+      .Field("minimumHalfWidth", &Camera::minimumHalfWidth).Limits(0, 10000)
       .Field("fieldOfView", &Camera::fieldOfView).Limits(1, 179)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("clearFlags", &Camera::clearFlags)

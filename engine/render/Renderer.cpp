@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -72,8 +74,22 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
   auto device = RenderDevice::ForWindow(window, vsync);
   if (!device) return nullptr;
-  Log::Info("Renderer: " + device->driverName() + (device->software() ? " (software)" : " (accelerated)"));
+  Log::Info("Renderer: " + DescribeDevice(device->driverName(), device->software(), device->glRenderer()));
   return std::unique_ptr<Renderer>(new Renderer(std::move(device)));
+}
+
+bool Renderer::IsSoftwareGl(std::string_view glRenderer) {
+  std::string name(glRenderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "swiftshader"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
+std::string Renderer::DescribeDevice(const std::string& driver, bool software, const std::string& glRenderer) {
+  if (software) return driver + " (software)";
+  if (glRenderer.empty()) return driver + " (accelerated)";
+  return driver + (IsSoftwareGl(glRenderer) ? " (software OpenGL: " : " (accelerated: ") + glRenderer + ")";
 }
 
 void Renderer::PrepareWindowAttributes() { SdlRenderDevice::PrepareWindowAttributes(); }

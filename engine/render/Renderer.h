@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -51,6 +52,12 @@ class Renderer {
   /// Draws into the window (accelerated, or software when that fails); null when the window
   /// has no renderer (logged).
   static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync = true);
+  /// Whether an OpenGL implementation's GL_RENDERER names one that draws on the CPU (Mesa's
+  /// llvmpipe, softpipe and swrast, Microsoft's GDI renderer, SwiftShader).
+  static bool IsSoftwareGl(std::string_view glRenderer);
+  /// The start-up line's words for a device: "opengl (accelerated: NVIDIA ...)", "opengl
+  /// (software OpenGL: llvmpipe ...)", "software (software)".
+  static std::string DescribeDevice(const std::string& driver, bool software, const std::string& glRenderer);
   /// Sets what the renderer wants of a window (no depth or stencil buffer): call it before
   /// creating the window CreateForWindow will draw into.
   static void PrepareWindowAttributes();

@@ -43,8 +43,13 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   // Only SDL's OpenGL renderers run on a GL context: glFlush means nothing to the others.
-  if (!software_ && driver_.rfind("opengl", 0) == 0)
+  if (!software_ && driver_.rfind("opengl", 0) == 0) {
     glFlush_ = SDL_GL_GetProcAddress("glFlush");
+    // SDL made its context current: the implementation's name says whether a GPU draws.
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+      if (const GLubyte* name = getString(GL_RENDERER)) glRenderer_ = reinterpret_cast<const char*>(name);
+  }
   targetPixels_ = static_cast<int64_t>(width()) * height();
 }
 

@@ -31,6 +31,7 @@ class SdlRenderDevice : public RenderDevice {
   int height() const override;
   bool software() const override { return software_; }
   const std::string& driverName() const override { return driver_; }
+  std::string glRenderer() const override { return glRenderer_; }
   void SetTarget(const RenderTexture* target) override;
   void Clear(const Color& color) override;
   void Submit(const DrawList& list) override;
@@ -63,6 +64,7 @@ class SdlRenderDevice : public RenderDevice {
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::string driver_;
+  std::string glRenderer_;
   std::unordered_map<uint64_t, Entry> textures_;  // by texture instance id (never reused)
   void* glFlush_ = nullptr;    // set on OpenGL renderers: Submit then starts the GPU as it goes
   int64_t targetPixels_ = 0;   // of the current target

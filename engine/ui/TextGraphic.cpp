@@ -139,9 +139,12 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   AddQuad(context, quad, c, raster_.texture.get());
 }
 
-Vector2 TextGraphic::GetPreferredSize() {
-  TextRasterRequest request = BuildRequest(1.0f);
-  return TextRasterizer::MeasurePreferred(request);
+Vector2 TextGraphic::GetPreferredSize() { return GetPreferredSize(1.0f); }
+
+Vector2 TextGraphic::GetPreferredSize(float pixelScale) {
+  if (!(pixelScale > 0.01f)) pixelScale = 1.0f;
+  TextRasterRequest request = BuildRequest(pixelScale);
+  return TextRasterizer::MeasurePreferred(request) / pixelScale;
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ class TextGraphic : public Graphic {
 
   /// Size of the text laid out on one line per newline, in canvas units.
   Vector2 GetPreferredSize();
+  /// The same, measured with the font at the pixel size it is drawn at when one canvas unit is
+  /// `pixelScale` pixels (small text is hinted relatively wider than large text).
+  Vector2 GetPreferredSize(float pixelScale);
   /// The texture of the last drawing (null when nothing is shown).
   const Texture* cachedTexture() const { return raster_.texture.get(); }
   /// How many times this text was drawn into a texture.

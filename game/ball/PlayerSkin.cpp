@@ -145,10 +145,14 @@ bool PlayerSkin::IsOutsideView(Vector2 barycenter, float halfHeight, float aspec
          std::fabs(barycenter.x) - kViewMargin > halfHeight * aspect;
 }
 
+// Only a run can be stopped: a ball waiting at its start, or one rolling on behind the finish
+// screen, outside a view the window has just shrunk to, is no attempt to end (stopping it would
+// rebuild the level every frame, or take the player back from the finish screen).
 void PlayerSkin::StopIfOutsideView(const Player& p) {
+  if (Globals::gameState != State::gameStarted) return;
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  if (!IsOutsideView(Vector2(p.barycenter), camera->orthographicSize, camera->aspect())) return;
+  if (!IsOutsideView(Vector2(p.barycenter), camera->viewHalfHeight(), camera->aspect())) return;
   if (GameController::main) GameController::main->StopGame();
   else engine::Log::ErrorOnce("PlayerSkin.noController", "PlayerSkin: the ball left the view but there is no GameController");
 }

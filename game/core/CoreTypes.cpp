@@ -8,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
+#include "game/core/RingTutorial.h"
 #include "game/core/SceneParams.h"
 #include "game/core/Star.h"
 
@@ -33,6 +34,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     Level::ResetStatics();
     Star::ResetStatics();
     Finish::ResetStatics();
+    RingTutorial::ResetStatics();
   });
 }
 

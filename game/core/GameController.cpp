@@ -25,6 +25,7 @@
 #include "game/core/Data.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
+#include "game/core/RingTutorial.h"
 #include "game/core/Star.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Bullet.h"
@@ -245,8 +246,10 @@ void GameController::DiscardLevelScene() {
 
 void GameController::ShowTutorialAtLoad(int levelID) const {
   const bool firstTime = levelID == 1 && Globals::levelProgress == 0;
-  SetInstructionsOverlay(firstTime);
-  if (!TutorialActive() || !Menu::main) return;
+  RingTutorial::AtLoad();
+  const bool ring = RingTutorial::Active();  // levels 2 and 3 teach the ring
+  SetInstructionsOverlay(firstTime || ring);
+  if (!(TutorialActive() || ring) || !Menu::main) return;
   const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
   for (size_t i = 0; i < hints.size(); ++i) SetActive(hints[i], i == 0 && firstTime);
   // Hint 1 points at the first bar button and hint 3 at the Start button: each is placed on its
@@ -327,7 +330,7 @@ void GameController::StartGame() {
   SetBarInput(false);
   Globals::gameState = State::gameStarted;
   startFrame_ = engine::Time::frameCount();
-  if (TutorialActive()) SetInstructionsOverlay(false);
+  if (TutorialActive() || RingTutorial::Active()) SetInstructionsOverlay(false);
 }
 
 void GameController::StopDrawTrail() {
@@ -346,7 +349,7 @@ void GameController::StopGame() {
     SetActive(Menu::main->mBtn_StartGame, true);
   }
   RestartLevel();
-  if (TutorialActive()) SetInstructionsOverlay(true);
+  if (TutorialActive() || RingTutorial::Active()) SetInstructionsOverlay(true);
 }
 
 void GameController::RestartLevel() {
@@ -411,7 +414,7 @@ void GameController::Finish() {
   if (!saved)
     engine::Log::Error("GameController: level id " + std::to_string(id) + " is outside 1.." +
                        std::to_string(slots - 1) + "; its finish is not saved");
-  if (id == 1 && Globals::levelProgress == 0 && Menu::main)
+  if (((id == 1 && Globals::levelProgress == 0) || RingTutorial::Active()) && Menu::main)
     for (const auto& hint : Menu::main->instructions) SetActive(hint, false);
   if (saved) {
     Globals::lastFinishedLevel = id;

@@ -120,6 +120,7 @@ class GameController : public engine::Component {
   void DiscardLevelScene();
   void StopTap();
   void ShowTutorialAtLoad(int levelID) const;
+
   void SetInstructionsOverlay(bool visible) const;
   void UpdateFinishCounters() const;
   void SolveButtonTimer();

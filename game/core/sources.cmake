@@ -9,6 +9,7 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PopOut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RingTutorial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SolutionPlacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Star.cpp

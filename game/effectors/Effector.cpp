@@ -19,6 +19,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
+#include "game/core/RingTutorial.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/EffectorPointer.h"
 #include "game/effectors/EffectorSounds.h"
@@ -208,6 +209,7 @@ void Effector::Take() {
   if (!EffectorPointer::WorldPoint(pointer)) pointer = position2D();
   posOffset = position2D() - pointer;
   isMoving = true;
+  RingTutorial::OnTake();
   if (!GameController::TutorialActive()) return;
   ShowHint(0, false);
   ShowHint(1, false);
@@ -239,6 +241,7 @@ bool Effector::DropRefused(Vector2 s) const {
 }
 
 void Effector::ShowTutorialAfterDrop(bool refused) const {
+  RingTutorial::OnDrop(*this, refused);
   if (!GameController::TutorialActive()) return;
   if (refused) {
     ShowHint(1, true);

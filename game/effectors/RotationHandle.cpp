@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/VectorShape.h"
 #include "game/core/Globals.h"
+#include "game/core/RingTutorial.h"
 #include "game/effectors/Effector.h"
 #include "game/effectors/EffectorPointer.h"
 
@@ -56,7 +57,10 @@ void RotationHandle::CheckHit() {
   }
   if (controlsLocked) {
     const Vector3 e = transform()->eulerAngles();
-    transform()->SetEulerAngles({e.x, e.y, SignedAngle(Vector2::up(), fromCentre) - angleOffset});
+    const float angle = SignedAngle(Vector2::up(), fromCentre) - angleOffset;
+    transform()->SetEulerAngles({e.x, e.y, angle});
+    // A hold that does not move the angle is no turn yet.
+    if (std::fabs(engine::Mathf::DeltaAngle(e.z, angle)) > kTurnDegrees) RingTutorial::OnTurn();
   }
   if (engine::Input::GetMouseButtonUp(0)) LetGo();
 }

@@ -36,6 +36,8 @@ class RotationHandle : public engine::Component {
   /// Edges of the ring, world units.
   float radiusInner = 1;
   float radiusOuter = 2.5f;
+  /// Degrees a held ring must move the effector before it counts as turned (the ring tutorial).
+  static constexpr float kTurnDegrees = 1.0f;
 
   /// The per-frame pointer logic: grab, turn, let go.
   void CheckHit();

@@ -1,11 +1,17 @@
 #include "game/menus/LevelButton.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/toolkit/Sys.h"
 #include "game/widgets/MenuButton.h"
 
 namespace game {
@@ -39,6 +45,32 @@ int LevelButton::Star::SetState(bool state) {
     if (auto* image = dynamic_cast<engine::Image*>(graphic)) image->sprite = state ? on : off;
   }
   return state ? 1 : 0;
+}
+
+float LevelButton::ShakeOffset(float t) {
+  if (t <= 0 || t >= kShakeTime) return 0;
+  constexpr float kTwoPi = 6.2831853f;
+  return kShakeAmplitude * (1 - t / kShakeTime) * std::sin(kTwoPi * kShakeFrequency * t);
+}
+
+void LevelButton::Update() {
+  if (locked && connectedButton && connectedButton->rt && engine::Input::GetMouseButtonDown(0)) {
+    const engine::Vector3 p = engine::Input::mousePosition();
+    const engine::Vector2 at{p.x, p.y};
+    if (Sys::UIIntersects(connectedButton->rt.get(), at) && connectedButton->CheckRaycast(at)) StartShake();
+  }
+  if (!shaking() || !img_Lock) return;
+  engine::Transform* lock = img_Lock->transform();
+  const float t = engine::Time::unscaledTime() - shakeStart_;
+  const engine::Vector3 now = lock->localPosition();
+  lock->SetLocalPosition({lockRestX_ + ShakeOffset(t), now.y, now.z});
+  if (t >= kShakeTime) shakeStart_ = -1;
+}
+
+void LevelButton::StartShake() {
+  if (!img_Lock) return;
+  if (!shaking()) lockRestX_ = img_Lock->transform()->localPosition().x;
+  shakeStart_ = engine::Time::unscaledTime();
 }
 
 void LevelButton::SetLock(bool lockState) {

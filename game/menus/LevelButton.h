@@ -1,7 +1,8 @@
 #pragma once
 // LevelButton: one button of the level-select screen. It shows the three stars the player has
 // earned on its level (big, normal, secret) and is locked, with a lock in place of the stars and
-// its press switched off, until the level before it has a star. Menu::UpdateLevelButtons fills
+// its press switched off, until the level before it has a star. A press on a locked button
+// shakes its lock, so the press is seen to be refused. Menu::UpdateLevelButtons fills
 // it from the saved progress.
 //
 // The star pictures are drawn by the game (vector shapes): a star takes its `on` or `off` colour,
@@ -64,6 +65,23 @@ class LevelButton : public engine::Component {
 
   /// Stars shown exactly when unlocked, the lock exactly when locked, the press follows.
   void SetLock(bool lockState);
+
+  /// The lock's shake: seconds, canvas units of sway, sways a second.
+  static constexpr float kShakeTime = 0.4f;
+  static constexpr float kShakeAmplitude = 14;
+  static constexpr float kShakeFrequency = 9;
+  /// The lock's sideways offset `t` seconds into a shake (0 before and after it).
+  static float ShakeOffset(float t);
+  /// A shake is running.
+  bool shaking() const { return shakeStart_ >= 0; }
+
+  void Update() override;
+
+ private:
+  void StartShake();
+
+  float shakeStart_ = -1;  // unscaled time the shake began, -1 when still
+  float lockRestX_ = 0;
 };
 
 }  // namespace game

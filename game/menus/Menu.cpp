@@ -1,5 +1,6 @@
 #include "game/menus/Menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -36,6 +37,7 @@
 #include "game/menus/EffectorBarLayout.h"
 #include "game/menus/FinishStarList.h"
 #include "game/menus/LevelButton.h"
+#include "game/menus/TooltipLayout.h"
 #include "game/toolkit/Ease.h"
 #include "game/toolkit/Sys.h"
 #include "game/widgets/LangStrings.h"
@@ -370,12 +372,19 @@ void Menu::ApplyAspectScale() {
   if (W <= 0 || H <= 0 || R <= 0) return;
   if (aspectAppliedFor_ == Vector2(W, H)) return;
   aspectAppliedFor_ = {W, H};
-  const float k = W / R;
+  // Each screen keeps the reference layout at the reference size against the window's shorter
+  // side: R x Ry units shown as large as fits. A window narrower than the reference gets the
+  // designed shape, centred on the level's designed view, which the camera keeps whole there
+  // (bars above and below); a wider one stretches the screen sideways to its edges at the
+  // height's scale, so the controls never grow over the level however wide the window is.
+  const float Ry = scaler->referenceResolution.y;
+  const float k = Ry > 0 ? std::min(W / R, H / Ry) : W / R;
+  const float high = Ry > 0 ? std::min(H / k, Ry) : H / k;
   for (const auto& rt : scrTransformsForAspectScale) {
     if (!rt) continue;
     const Vector3 scale = rt->localScale();
     rt->SetLocalScale({k, k, scale.z});
-    rt->SetSizeDelta({R - W, (H / W) * (R - W)});
+    rt->SetSizeDelta({W / k - W, high - H});
   }
 }
 
@@ -611,6 +620,7 @@ void Menu::FillEffectorButtons(Level* level) {
     }
     button->RefreshLineTarget();
   }
+  TooltipLayout::Arrange(effectorButtons, level);
   if (Globals::settings_Tooltips == 0) level->HideTooltips();
   barKeyOffsets_.push_back({EffectorBarLayout::ClosingKeyX(static_cast<int>(effectorButtons.size()), w), 0});
   barClosingValue_ = -1;
@@ -637,6 +647,8 @@ void Menu::RefreshEffectorCurve() {
   engine::Transform* container = effectorButtons_Container.get();
   if (!container || barKeyOffsets_.empty() || container->version() == barContainerVersion_) return;
   RebuildEffectorCurve();
+  // The window moved the bar against the level: the tooltips find their clear places again.
+  TooltipLayout::Arrange(effectorButtons, Level::current.get());
 }
 
 void Menu::SmoothCurveRuntime(engine::AnimationCurve& curve) { EffectorBarLayout::SmoothCurve(curve); }

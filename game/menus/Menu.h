@@ -80,8 +80,9 @@ class Menu : public engine::Component {
   engine::Ref<engine::GameObject> scr_Finish;
   engine::Ref<engine::GameObject> scr_Exit;
   engine::Ref<engine::GameObject> scr_GameComplete;
-  /// The four tutorial hints of level 1, under one overlay object: [0] at load, [1] over the
-  /// first bar button, [2] while dragging, [3] over the Start button.
+  /// The tutorial hints, under one overlay object: [0] at load, [1] over the first bar button,
+  /// [2] while dragging, [3] over the Start button (level 1); [4] beside an effector's rotation
+  /// ring (levels 2 and 3, with [1] and [3]; RingTutorial).
   std::vector<engine::Ref<engine::GameObject>> instructions;
   /// Screens laid out at the reference width, scaled to the canvas before the first frame.
   std::vector<engine::Ref<engine::RectTransform>> scrTransformsForAspectScale;

@@ -6,5 +6,6 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MenuTour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenusTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RateThisApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TooltipLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIShape.cpp
 )

@@ -333,10 +333,10 @@ Vector2 Sys::Waypoints2DLerp01(std::span<const engine::Ref<engine::Transform>> p
 
 Vector2 Sys::MouseWorldPos(bool snap) {
   const engine::Camera* camera = MainCamera("MouseWorldPos");
-  if (!camera || camera->orthographicSize <= 0.0f) return Vector2::zero();
+  if (!camera || camera->viewHalfHeight() <= 0.0f) return Vector2::zero();
   const Vector3 pointer = engine::Input::mousePosition();
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-  const float k = h / (2.0f * camera->orthographicSize);  // pixels per world unit
+  const float k = h / (2.0f * camera->viewHalfHeight());  // pixels per world unit
   Vector2 p((pointer.x - w / 2.0f) / k, (pointer.y - h / 2.0f) / k);
   if (snap) {
     p.x = engine::Mathf::RoundToEven(p.x * 4.0f) / 4.0f;

@@ -36,6 +36,7 @@ void MenuButton::Reflect(engine::TypeBuilder<MenuButton>& t) {
       .Field("fadeDuration", &MenuButton::fadeDuration).Limits(0, 3600)
       .Field("scaleFactor", &MenuButton::scaleFactor).Limits(0, 100)
       .Field("srcScale", &MenuButton::srcScale)
+      .Field("hoverScale", &MenuButton::hoverScale)
       .Field("OnPointerDown", &MenuButton::OnPointerDown)
       .Field("OnPointerUp", &MenuButton::OnPointerUp)
       .Field("OnClick", &MenuButton::OnClick)
@@ -46,7 +47,8 @@ void MenuButton::Reflect(engine::TypeBuilder<MenuButton>& t) {
   t.Method("SetState", &MenuButton::SetState)
       .Method("SetInteractable", &MenuButton::SetInteractable)
       .Method("SetInteractableImmediate", &MenuButton::SetInteractableImmediate)
-      .Method("Reset", &MenuButton::Reset);
+      .Method("Reset", &MenuButton::Reset)
+      .Method("SimulateClick", &MenuButton::SimulateClick);
 }
 
 // ---- moments ----
@@ -104,6 +106,8 @@ bool MenuButton::PointerUpDown() {
   const bool over = Sys::UIIntersects(rt.get(), pos, canvas.get());
   targetScale = 1;
   SetTargetColors(&Transition::normalColor);
+  hovered_ = over && !engine::Input::GetMouseButton(0) && !engine::Input::pointerIsTouch() && CheckRaycast(pos);
+  if (hovered_) targetScale = hoverScale;
 
   if (over && engine::Input::GetMouseButtonDown(0) && CheckRaycast(pos)) {
     btnLocked = true;
@@ -129,6 +133,10 @@ bool MenuButton::PointerUpDown() {
   if (over && btnLocked && !Click()) return false;
   btnLocked = false;
   return false;
+}
+
+void MenuButton::SimulateClick() {
+  if (interactable && !(uiLabel && uiLabel->inProcess)) Click();
 }
 
 bool MenuButton::Click() {

@@ -66,6 +66,9 @@ class MenuButton : public engine::Component {
   float scaleFactor = 1;
   /// Rest scale of the button.
   float srcScale = 1;
+  /// Scale multiplier while the mouse rests over the button unpressed (a desktop's hover; a
+  /// finger has none).
+  float hoverScale = 1.05f;
   engine::EventList OnPointerDown;
   engine::EventList OnPointerUp;
   engine::EventList OnClick;
@@ -93,6 +96,11 @@ class MenuButton : public engine::Component {
   void SetInteractableImmediate(bool state);
   /// Back to rest: unit scale, normal tints, no press held.
   void Reset();
+  /// A click as the pointer makes it, for a label that stands for the button (a settings row's
+  /// name toggles its switch); nothing while the button is not interactable.
+  void SimulateClick();
+  /// The mouse rests over the button (last PointerUpDown).
+  bool hovered() const { return hovered_; }
 
   void Awake() override;
   void Start() override;
@@ -110,6 +118,7 @@ class MenuButton : public engine::Component {
 
   float targetScale = 1;
   bool btnLocked = false;
+  bool hovered_ = false;
   bool interactableOld = true;
   engine::Ref<engine::GraphicRaycaster> raycaster;
   engine::Ref<engine::Canvas> canvas;

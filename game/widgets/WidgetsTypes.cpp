@@ -5,6 +5,7 @@
 #include "game/widgets/Lang.h"
 #include "game/widgets/LangStrings.h"
 #include "game/widgets/MenuButton.h"
+#include "game/widgets/PointerWording.h"
 #include "game/widgets/UI_LabelEasing.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterWidgetsTypes(engine::TypeRegistry& registry) {
   registry.Register<UI_LabelEasing>();
   registry.Register<MenuButton>();
   registry.Register<Lang>();
+  registry.Register<PointerWording>();
   registry.Register<LangStrings>();
   static bool hooked = false;
   if (!hooked) {

@@ -2,6 +2,7 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Lang.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LangStrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PointerWording.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UI_LabelEasing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WidgetsTypes.cpp
 )

@@ -34,7 +34,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
 TEST(CommandLine, EveryOptionIsStored) {
   auto r = Parse({"--level", "12", "--autoplay", "--headless", "--frames", "300", "--screenshot", "out.png",
                   "--data-dir", "/tmp/d", "--lang", "ru", "--demo", "render", "--content", "/c", "--version",
-                  "--help", "--draw-every-frame"});
+                  "--help", "--draw-every-frame", "--size", "600x900"});
   ASSERT_TRUE(r.ok()) << r.error;
   const auto& o = r.options;
   EXPECT_EQ(o.level, 12);
@@ -49,6 +49,8 @@ TEST(CommandLine, EveryOptionIsStored) {
   EXPECT_TRUE(o.showVersion);
   EXPECT_TRUE(o.showHelp);
   EXPECT_TRUE(o.drawEveryFrame);
+  EXPECT_EQ(o.width, 600);
+  EXPECT_EQ(o.height, 900);
 }
 
 TEST(CommandLine, ValueAfterEqualsSign) {
@@ -82,6 +84,11 @@ TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
       {{"--lang", "de"}, "de"},
       {{"--headless=yes"}, "--headless"},
       {{"--headless", "--frames", "10", "--oops"}, "--oops"},
+      {{"--size", "1280"}, "'1280'"},
+      {{"--size", "1280x"}, "1280x"},
+      {{"--size", "0x720"}, "0x720"},
+      {{"--size", "10x720"}, "10x720"},
+      {{"--size", "1280x99999"}, "1280x99999"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"wobble"};
@@ -97,7 +104,7 @@ TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = CommandLine::Usage();
   for (const char* option : {"--level", "--autoplay", "--headless", "--frames", "--draw-every-frame", "--screenshot", "--data-dir",
-                             "--lang", "--demo", "--content", "--version", "--help"})
+                             "--lang", "--demo", "--content", "--size", "--version", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,36 @@ TEST_F(InputTest, SdlFingersBecomePixelsAndSmallIds) {
   LogCapture log;
   EXPECT_EQ(Input::GetTouch(5).fingerId, 0);
   EXPECT_EQ(log.Count("Input.GetTouch: index 5 is out of range (touchCount 2)"), 1);
+}
+
+TEST_F(InputTest, ThePointerIsTouchWhenAFingerLastUsedIt) {
+  EXPECT_FALSE(Input::pointerIsTouch()) << "a desktop before any input";
+  Input::SetTouchSupported(true);
+  EXPECT_TRUE(Input::pointerIsTouch()) << "a touch screen before any input";
+  struct Step {
+    SDL_Event event;
+    bool touch;
+  };
+  const Step steps[] = {
+      {MouseMotion(10, 10), false},
+      {Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), true},
+      {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300, SDL_TOUCH_MOUSEID), true},  // SDL's copy of the finger
+      {Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), true},
+      {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40), false},
+      {Finger(SDL_FINGERDOWN, 6, 0.2f, 0.5f), true},
+      {Finger(SDL_FINGERMOTION, 6, 0.3f, 0.5f), true},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    Input::FeedEvent(steps[i].event);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::pointerIsTouch(), steps[i].touch) << "step " << i;
+  }
+  // Scripted taps are the mouse's.
+  ScriptedInput script;
+  script.Tap(0, {5, 5});
+  Input::SetScript(script);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::pointerIsTouch());
 }
 
 TEST_F(InputTest, EngineResetClearsInputScriptAndScreen) {

@@ -356,3 +356,28 @@ TEST_F(RendererTest, AtlasQuadsLookLikeTheShapesTriangles) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace {
+
+// The start-up line never calls a CPU's OpenGL accelerated, and names the implementation.
+TEST(RendererDescription, NamesTheOpenGlImplementationAndWhetherAGpuDraws) {
+  struct Case {
+    const char* driver;
+    bool software;
+    const char* glRenderer;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"opengl", false, "llvmpipe (LLVM 15.0.6, 256 bits)", "opengl (software OpenGL: llvmpipe (LLVM 15.0.6, 256 bits))"},
+      {"opengl", false, "softpipe", "opengl (software OpenGL: softpipe)"},
+      {"opengles2", false, "Software Rasterizer", "opengles2 (software OpenGL: Software Rasterizer)"},
+      {"opengl", false, "GDI Generic", "opengl (software OpenGL: GDI Generic)"},
+      {"opengl", false, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)",
+       "opengl (accelerated: AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6))"},
+      {"opengl", false, "", "opengl (accelerated)"},
+      {"software", true, "", "software (software)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Renderer::DescribeDevice(c.driver, c.software, c.glRenderer), c.line);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the curve of the bar's top edge in screen pixels at more than one window size, counts and
 // tooltips in the player's language, the tooltip setting, and bad bar entries.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Effector.h"
+#include "game/menus/TooltipLayout.h"
 #include "game/widgets/LangStrings.h"
 #include "game/widgets/MenuButton.h"
 
@@ -69,7 +71,11 @@ TEST_F(EffectorBarTest, ButtonsTooltipsAndTheCurveFollowTheBarsLayout) {
       h = b.rt->rect().height;
       EXPECT_NEAR(b.transform()->localPosition().x, (w + 60) * i, 1e-3f) << i;
       EXPECT_NEAR(b.transform()->localPosition().y, c.y[static_cast<size_t>(i)], 1e-3f) << i;
-      EXPECT_NEAR(b.txt_Tooltip->transform()->localPosition().y, c.tooltipY[static_cast<size_t>(i)], 1e-3f) << i;
+      // The designed height, or higher where the leader line would not show or the tooltip
+      // would lie on the one before (TooltipLayout; the game screen's layout test checks where).
+      const float lowest = std::max(c.tooltipY[static_cast<size_t>(i)], h / 2 + game::TooltipLayout::kMinLine + 6);
+      if (i == 0) EXPECT_NEAR(b.txt_Tooltip->transform()->localPosition().y, lowest, 1e-3f);
+      else EXPECT_GE(b.txt_Tooltip->transform()->localPosition().y, lowest - 1e-3f) << i;
       EXPECT_EQ(b.type, Effector::Type::Impulse);
       EXPECT_EQ(b.count, i + 1);
       EXPECT_EQ(b.txt_Count->text, std::to_string(i + 1));

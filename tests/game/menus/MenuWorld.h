@@ -10,16 +10,21 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
+#include "game/core/Level.h"
+#include "game/core/State.h"
 #include "game/menus/Menu.h"
 #include "game/menus/RateThisApp.h"
 #include "tests/game/support/HeadlessGame.h"
@@ -48,6 +53,39 @@ class MenuWorld : public gamesupport::HeadlessGame {
   }
 
   static game::Menu& menu() { return *game::Menu::main; }
+
+  /// Level `id` loaded over whatever stands, and the cover gone (Load returns at once when the
+  /// state is already gameLoaded).
+  static void LoadOver(int id) {
+    game::GameController::main->LoadLevelID(id);
+    Step();
+    ASSERT_GE(StepUntil([] { return game::Level::current && game::Globals::gameState == game::State::gameLoaded; },
+                        Frames(2)), 0)
+        << "level " << id << " did not load";
+    Settle();
+  }
+
+  /// A world point on the screen, pixels.
+  static engine::Vector2 ScreenOf(engine::Vector2 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+
+  /// A UI object's rectangle on the screen, pixels (empty for a plain Transform).
+  static engine::Rect ScreenRect(const engine::Transform* t) {
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(t);
+    if (!rt) return {};
+    const auto c = rt->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  }
+
+  /// Ids of the levels content holds, in order.
+  static std::vector<int> LevelIds() {
+    std::vector<int> ids;
+    for (int id = 1; id <= game::GameController::kLastLevel; ++id)
+      if (game::Data::LevelTemplate(id)) ids.push_back(id);
+    return ids;
+  }
 
   /// Until no screen moves and the cover is away.
   static void Settle() {

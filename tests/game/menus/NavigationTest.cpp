@@ -1,6 +1,7 @@
 // Moving between the screens as a player does: clicks on the screens' own buttons and the Escape
 // key, through the real frame loop, with the transitions, the cover and the camera's glide.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,20 +268,23 @@ TEST_F(NavigationTest, ScreensKeepTheReferenceLayoutAtEveryAspectRatio) {
     Restart(size.w, size.h);
     Boot();
     const engine::Rect canvas = Globals::rt_Canvas->rect();
-    const float R = Globals::canvasScaler->referenceResolution.x, k = canvas.width / R;
+    const float R = Globals::canvasScaler->referenceResolution.x, Ry = Globals::canvasScaler->referenceResolution.y;
+    // The reference layout at the reference size against the window's shorter side.
+    const float k = std::min(canvas.width / R, canvas.height / Ry);
     for (const auto& rt : menu().scrTransformsForAspectScale) {
       ASSERT_TRUE(rt);
       EXPECT_NEAR(rt->localScale().x, k, 1e-5f);
       EXPECT_NEAR(rt->localScale().y, k, 1e-5f);
-      EXPECT_NEAR(rt->sizeDelta().x, R - canvas.width, 1e-3f);
-      EXPECT_NEAR(rt->sizeDelta().y, canvas.height / canvas.width * (R - canvas.width), 1e-3f);
-      // Laid out R wide, and still covering exactly the window.
-      EXPECT_NEAR(rt->rect().width, R, 1e-2f);
+      // As wide as the window at that scale (R on narrower windows), and Ry high: a narrower
+      // window keeps the designed shape, centred (bars above and below).
+      EXPECT_NEAR(rt->rect().width, std::max(R, canvas.width / k), 1e-2f);
+      EXPECT_NEAR(rt->rect().height, Ry, 1e-2f);
+      const float shownHigh = std::min<float>(size.h, size.w * 9.0f / 16.0f);
       const auto corners = rt->GetWorldCorners();
       EXPECT_NEAR(corners[0].x, 0, 0.5f);
-      EXPECT_NEAR(corners[0].y, 0, 0.5f);
+      EXPECT_NEAR(corners[0].y, (size.h - shownHigh) / 2, 0.5f);
       EXPECT_NEAR(corners[2].x, size.w, 0.5f);
-      EXPECT_NEAR(corners[2].y, size.h, 0.5f);
+      EXPECT_NEAR(corners[2].y, (size.h + shownHigh) / 2, 0.5f);
     }
   }
   // A window resized later is followed.

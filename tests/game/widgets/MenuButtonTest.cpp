@@ -101,7 +101,8 @@ TEST_F(MenuButtonTest, AHeldButtonEasesTowardsItsPressedLookAndBack) {
   EXPECT_EQ(clicks, 0) << "no click before the release";
   Frames(40);
   EXPECT_EQ(clicks, 1);
-  EXPECT_NEAR(button->transform()->localScale().x, 1.0f, 1e-3f);
+  // Released, with the mouse still resting over it: the hover look.
+  EXPECT_NEAR(button->transform()->localScale().x, button->hoverScale, 1e-3f);
   EXPECT_NEAR(image->tint().r, 1.0f, 1e-3f);
   EXPECT_EQ(image->color, Color::white()) << "only the tint fades";
 }

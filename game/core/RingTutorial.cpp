@@ -1,0 +1,105 @@
+#include "game/core/RingTutorial.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Globals.h"
+#include "game/core/Level.h"
+#include "game/effectors/Effector.h"
+#include "game/effectors/RotationHandle.h"
+#include "game/menus/Menu.h"
+
+namespace game {
+
+bool RingTutorial::turned_ = false;
+
+namespace {
+
+engine::GameObject* Hint(int index) {
+  if (!Menu::main || index < 0 || index >= static_cast<int>(Menu::main->instructions.size())) return nullptr;
+  return Menu::main->instructions[static_cast<size_t>(index)].get();
+}
+
+void Show(int index, bool visible) {
+  if (engine::GameObject* hint = Hint(index)) hint->SetActive(visible);
+}
+
+// Puts a child of the hint at `y` canvas units from the hint's origin, turned by `angle`.
+void PlaceChild(engine::GameObject& hint, const char* name, float y, float angle) {
+  engine::GameObject* child = hint.FindChild(name);
+  auto* rt = child ? dynamic_cast<engine::RectTransform*>(child->transform()) : nullptr;
+  if (!rt) return;
+  rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+  const engine::Vector3 e = rt->localEulerAngles();
+  rt->SetLocalEulerAngles({e.x, e.y, angle});
+}
+
+}  // namespace
+
+bool RingTutorial::Active() {
+  const Level* level = Level::current.get();
+  return level && (level->id == 2 || level->id == 3) && Globals::levelProgress < level->id;
+}
+
+void RingTutorial::AtLoad() { turned_ = false; }
+
+void RingTutorial::OnTake() {
+  if (!Active()) return;
+  Show(1, false);
+  Show(3, false);
+  Show(kRingHint, false);
+}
+
+void RingTutorial::OnDrop(const Effector& effector, bool refused) {
+  if (!Active()) return;
+  if (refused) {
+    Show(1, true);
+    return;
+  }
+  if (turned_) {
+    ShowStartHint();
+    return;
+  }
+  PlaceBeside(effector);
+  Show(kRingHint, true);
+}
+
+void RingTutorial::OnTurn() {
+  if (!Active() || turned_) return;
+  turned_ = true;
+  Show(kRingHint, false);
+  ShowStartHint();
+}
+
+void RingTutorial::ShowStartHint() { Show(3, true); }
+
+void RingTutorial::PlaceBeside(const Effector& effector) {
+  engine::GameObject* hint = Hint(kRingHint);
+  const engine::Camera* camera = engine::Camera::main();
+  if (!hint || !camera) return;
+  const float ring = effector.rotationHandle ? effector.rotationHandle->radiusOuter : 1.0f;
+  const engine::Vector3 at = effector.transform()->position();
+  engine::Transform* t = hint->transform();
+  const float unit = std::fabs(t->lossyScale().y);  // pixels per canvas unit
+  // The bubble's far edge from the arrow's tip, canvas units: arrow, gap and bubble.
+  engine::GameObject* bubble = hint->FindChild("Bubble");
+  const auto* bubbleRect = bubble ? dynamic_cast<engine::RectTransform*>(bubble->transform()) : nullptr;
+  const float reach = bubbleRect ? std::fabs(bubbleRect->anchoredPosition().y) + bubbleRect->rect().height / 2 : 0.0f;
+  const engine::Vector3 top = camera->WorldToScreenPoint({at.x, at.y + ring, 0});
+  const bool above = top.y + (kGap + reach) * unit <= static_cast<float>(engine::Screen::height());
+  const engine::Vector3 edge = above ? top : camera->WorldToScreenPoint({at.x, at.y - ring, 0});
+  const float side = above ? 1.0f : -1.0f;
+  t->SetPosition({edge.x, edge.y + side * kGap * unit, t->position().z});
+  // Pointing down at the ring from above, or up at it from below.
+  if (bubbleRect) PlaceChild(*hint, "Bubble", side * std::fabs(bubbleRect->anchoredPosition().y), 0);
+  if (engine::GameObject* arrow = hint->FindChild("Arrow")) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(arrow->transform());
+    if (rt) PlaceChild(*hint, "Arrow", side * std::fabs(rt->anchoredPosition().y), above ? -90.0f : 90.0f);
+  }
+}
+
+}  // namespace game
