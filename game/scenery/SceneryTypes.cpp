@@ -5,6 +5,7 @@
 #include "engine/render/PostEffect.h"
 #include "game/scenery/Background.h"
 #include "game/scenery/GlowMesh.h"
+#include "game/scenery/GrassProcedural.h"
 #include "game/scenery/PostEffectGlow.h"
 #include "game/scenery/RockProcedural.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 void RegisterSceneryTypes(engine::TypeRegistry& registry) {
   registry.Register<GlowMesh>();
+  registry.Register<GrassProcedural>();
   registry.Register<RockProcedural>();
   registry.Register<Background>();
   registry.Register<PostEffectGlow, engine::PostEffect>();

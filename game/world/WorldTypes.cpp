@@ -1,11 +1,20 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/reflect/TypeInfo.h"
+#include "game/world/CustomCirclePhysics2D.h"
+#include "game/world/HingeStone.h"
+#include "game/world/PhysSound.h"
+#include "game/world/Portal.h"
+#include "game/world/SpriteGravityAligner.h"
 
 namespace game {
 
 void RegisterWorldTypes(engine::TypeRegistry& registry) {
-  (void)registry;
+  registry.Register<CustomCirclePhysics2D>();
+  registry.Register<HingeStone>();
+  registry.Register<PhysSound>();
+  registry.Register<Portal>();
+  registry.Register<SpriteGravityAligner>();
 }
 
 }  // namespace game

@@ -1,3 +1,8 @@
 list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CustomCirclePhysics2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HingeStone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhysSound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Portal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteGravityAligner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldTypes.cpp
 )
