@@ -9,6 +9,7 @@
 #include "game/authoring/GradientChecker.h"
 #include "game/core/AutoPlay.h"
 #include "game/menus/MenuTour.h"
+#include "game/world/WorldDemo.h"
 
 int main(int argc, char** argv) {
   engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   }
   game::MenuTour::RegisterDemos();  // before the Application looks up --demo
   game::GradientChecker::RegisterDemo();
+  game::WorldDemo::RegisterDemos();
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
   // --level and --autoplay drive the main scene the content has just built.

@@ -6,6 +6,7 @@
 #include "game/world/PhysSound.h"
 #include "game/world/Portal.h"
 #include "game/world/SpriteGravityAligner.h"
+#include "game/world/WorldDemo.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterWorldTypes(engine::TypeRegistry& registry) {
   registry.Register<PhysSound>();
   registry.Register<Portal>();
   registry.Register<SpriteGravityAligner>();
+  registry.Register<WorldDemo>();
 }
 
 }  // namespace game

@@ -4,5 +4,6 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PhysSound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Portal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteGravityAligner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorldDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldTypes.cpp
 )
