@@ -109,7 +109,9 @@ TEST_F(GrassTest, BallMovingRightPushesTheBladesAheadThenTheyRelax) {
     const float bend = g->bends()[static_cast<size_t>(stem.vertID_Src)].x;
     for (int i = stem.vertID_Src; i <= stem.vertID_Dest; ++i) EXPECT_EQ(g->bends()[static_cast<size_t>(i)].x, bend);
     const Vector2 offset = stem.position - c;
-    if (offset.x < -0.05f || offset.magnitude() > 0.5f) EXPECT_EQ(bend, 0.0f) << "behind or out of reach";
+    if (offset.x < -0.05f || offset.magnitude() > 0.5f) {
+      EXPECT_EQ(bend, 0.0f) << "behind or out of reach";
+    }
     if (offset.x > 0.05f && offset.magnitude() < 0.4f) {
       EXPECT_GT(bend, 0.0f) << "ahead: leans right";
       pushedAhead = true;
