@@ -196,10 +196,7 @@ void BM_WorldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
-void RunFrames(benchmark::State& state, bool drawn) {
-  Game g;
-  g.Draw(drawn);
-  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+void TimeFrames(benchmark::State& state, Game& g) {
   for (auto _ : state) {
     if (g.RunIsDue()) {
       state.PauseTiming();
@@ -208,6 +205,12 @@ void RunFrames(benchmark::State& state, bool drawn) {
     }
     g.Frame();
   }
+}
+void RunFrames(benchmark::State& state, bool drawn) {
+  Game g;
+  g.Draw(drawn);
+  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  TimeFrames(state, g);
 }
 void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_RunFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
@@ -220,14 +223,7 @@ void WorldFrames(benchmark::State& state, Renderer& renderer) {
   Game g;
   g.DrawWith(renderer);
   if (!g.StartLevelFile("demos/WorldBench.json")) return state.SkipWithError("the world bench level did not load");
-  for (auto _ : state) {
-    if (g.RunIsDue()) {
-      state.PauseTiming();
-      g.Restart();
-      state.ResumeTiming();
-    }
-    g.Frame();
-  }
+  TimeFrames(state, g);
   state.counters["triangles"] = renderer.stats().triangles;
 }
 void BM_WorldFrameSoftware(benchmark::State& state) { benchsupport::WithSoftwareRenderer(state, 1280, 720, &WorldFrames); }

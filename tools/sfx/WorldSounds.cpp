@@ -8,6 +8,21 @@
 
 namespace sfx {
 
+namespace {
+// The first `loopSeconds` of `raw`, with the rest of it cross-faded into the start at equal power
+// (the two parts are uncorrelated), so the loop has no seam.
+Signal Seamless(const Signal& raw, float loopSeconds) {
+  const int loop = static_cast<int>(loopSeconds * kRate), fade = raw.frames() - loop;
+  Signal s(kRate, loopSeconds);
+  for (int i = 0; i < loop; ++i) s.at(i) = raw.at(i);
+  for (int i = 0; i < fade; ++i) {
+    const float w = static_cast<float>(i) / static_cast<float>(fade);
+    s.at(i) = raw.at(i) * std::sqrt(w) + raw.at(loop + i) * std::sqrt(1.0f - w);
+  }
+  return s;
+}
+}  // namespace
+
 Signal WorldSounds::Impact(int variant) {
   const float pitch[] = {150, 210, 105};
   const float length[] = {0.35f, 0.25f, 0.45f};
@@ -55,14 +70,7 @@ Signal WorldSounds::WaterFlow() {
   // Bubbles rising at random through the rush.
   for (float at = 0.05f; at < raw.seconds() - 0.2f; at += 0.08f + 0.25f * bubbles.Unit())
     raw.Mix(Voices::Bubble(350.0f + 900.0f * bubbles.Unit(), 0.12f), at, 0.25f + 0.35f * bubbles.Unit());
-  const int loop = static_cast<int>(loopSeconds * kRate), fade = raw.frames() - loop;
-  Signal s(kRate, loopSeconds);
-  for (int i = 0; i < loop; ++i) s.at(i) = raw.at(i);
-  for (int i = 0; i < fade; ++i) {
-    const float w = static_cast<float>(i) / static_cast<float>(fade);
-    s.at(i) = raw.at(i) * std::sqrt(w) + raw.at(loop + i) * std::sqrt(1.0f - w);
-  }
-  return s;
+  return Seamless(raw, loopSeconds);
 }
 
 Signal WorldSounds::Scrape() {
@@ -78,15 +86,7 @@ Signal WorldSounds::Scrape() {
     const Filter::Out out = body.Process(noise.White(), 650.0f, 0.9f);
     raw.at(i) = (0.6f * out.band + out.low) * level;
   }
-  // Cross-fade the extra end into the start, equal power (the two parts are uncorrelated).
-  const int loop = static_cast<int>(loopSeconds * kRate), fade = raw.frames() - loop;
-  Signal s(kRate, loopSeconds);
-  for (int i = 0; i < loop; ++i) s.at(i) = raw.at(i);
-  for (int i = 0; i < fade; ++i) {
-    const float w = static_cast<float>(i) / static_cast<float>(fade);
-    s.at(i) = raw.at(i) * std::sqrt(w) + raw.at(loop + i) * std::sqrt(1.0f - w);
-  }
-  return s;
+  return Seamless(raw, loopSeconds);
 }
 
 }  // namespace sfx

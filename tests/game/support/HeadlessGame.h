@@ -39,6 +39,15 @@ namespace gamesupport {
 
 namespace fs = std::filesystem;
 
+/// Steps the frame loop until `done` holds, at most `limit` frames; the frames it took, or -1.
+inline int StepUntil(const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return i;
+    engine::Engine::Get().Step();
+  }
+  return done() ? limit : -1;
+}
+
 /// Frames of 1/60 s in `seconds`.
 inline int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 
@@ -151,14 +160,7 @@ class HeadlessGame : public ::testing::Test {
 
   static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
 
-  /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
-  static int StepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Step();
-    }
-    return done() ? limit : -1;
-  }
+  static int StepUntil(const std::function<bool()>& done, int limit) { return gamesupport::StepUntil(done, limit); }
 
   /// Loads level `id` by number and waits (at most two seconds) until it is ready for effectors.
   static void Load(int id) {

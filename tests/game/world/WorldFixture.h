@@ -62,14 +62,7 @@ class WorldTest : public ::testing::Test {
   }
 
   static void Step(int frames = 1) { engine::Engine::Get().Step(frames); }
-  /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
-  static int StepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      Step();
-    }
-    return done() ? limit : -1;
-  }
+  static int StepUntil(const std::function<bool()>& done, int limit) { return gamesupport::StepUntil(done, limit); }
   static void ZeroGravity() { engine::Physics2D::SetGravity({0, 0}); }
 
   /// A dynamic circle body at `at`, moving with `velocity`, no gravity of its own.
