@@ -37,6 +37,12 @@ void PhysSound::Start() {
   if (clips_Impact.empty())
     engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": clips_Impact is empty; no impact sounds");
   if (!rb) engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": no Rigidbody2D on the object; no sounds");
+  if (maxIterations < 1) {
+    // Sound.Play would refuse every copy: the impacts would be silent for a typing slip.
+    engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": maxIterations: must be 1 or more, got " +
+                       std::to_string(maxIterations) + "; 1 is used");
+    maxIterations = 1;
+  }
   if (clip_scrape) {
     engine::AudioSource* src = gameObject()->AddComponent<engine::AudioSource>();
     src->playOnAwake = false;

@@ -215,6 +215,16 @@ TEST_F(PhysSoundTest, TrackedContactIsForgottenTenStepsAfterItWasLastSeen) {
   EXPECT_TRUE(s->contactsCounter.empty());
 }
 
+TEST_F(PhysSoundTest, NoCopiesAllowedIsOneLogLineAndOneCopyPlays) {
+  engine::LogCapture log;
+  PhysSound* s = Sounding({0, 0});
+  s->maxIterations = 0;
+  Step();
+  EXPECT_EQ(log.Count("maxIterations"), 1);
+  Impact(s, {0, -5}, {0, 0}, {0, 1});
+  EXPECT_EQ(NewPlays(impact).size(), 1u);
+}
+
 TEST_F(PhysSoundTest, NoClipsIsOneLogLineAndSilence) {
   engine::LogCapture log;
   PhysSound* s = Sounding({0, 0});
