@@ -8,7 +8,8 @@
 //                        Update, routines, LateUpdate with the ball's skin). Goal: under 2 ms.
 //   BM_RunFrameDrawn     the same frame drawn by the headless software renderer, for reference.
 //   BM_WorldFrame*       one frame of that run drawn, software and (under a display) OpenGL, shown
-//                        as the application shows it. Goal: under 4 ms under Xvfb.
+//                        as the application shows it, also as a ratio to a bare frame drawn
+//                        between its frames. Goal: under 4 ms under Xvfb.
 //   BM_LevelLoad         LoadLevel(3): a new scene and world, the template copied with every
 //                        creation step, and the frame that runs the copy's Starts (the ball builds
 //                        its ring there). Goal: under 5 ms.
@@ -23,6 +24,7 @@
 #include "BenchSupport.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -196,7 +198,8 @@ void BM_WorldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
-void TimeFrames(benchmark::State& state, Game& g) {
+/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them.
+void TimeFrames(benchmark::State& state, Game& g, benchsupport::BareFrame* bare = nullptr) {
   for (auto _ : state) {
     if (g.RunIsDue()) {
       state.PauseTiming();
@@ -204,7 +207,9 @@ void TimeFrames(benchmark::State& state, Game& g) {
       state.ResumeTiming();
     }
     g.Frame();
+    if (bare) bare->DrawBetween(state);
   }
+  if (bare) bare->Report(state);
 }
 void RunFrames(benchmark::State& state, bool drawn) {
   Game g;
@@ -223,7 +228,8 @@ void WorldFrames(benchmark::State& state, Renderer& renderer) {
   Game g;
   g.DrawWith(renderer);
   if (!g.StartLevelFile("demos/WorldBench.json")) return state.SkipWithError("the world bench level did not load");
-  TimeFrames(state, g);
+  benchsupport::BareFrame bare(renderer);
+  TimeFrames(state, g, &bare);
   state.counters["triangles"] = renderer.stats().triangles;
 }
 void BM_WorldFrameSoftware(benchmark::State& state) { benchsupport::WithSoftwareRenderer(state, 1280, 720, &WorldFrames); }
@@ -253,4 +259,14 @@ BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchsupport::FrameReporter reporter({{"WorldFrameSoftware", "WorldFrameSoftware"}, {"WorldFrameOpenGL", "WorldFrameOpenGL"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("world frame, software ms: %s\n", reporter.Figure("WorldFrameSoftware").c_str());
+  std::printf("world frame, opengl ms: %s\n", reporter.Figure("WorldFrameOpenGL").c_str());
+  std::printf("world frame, software / bare frame: %s\n", reporter.Ratio("WorldFrameSoftware").c_str());
+  std::printf("world frame, opengl / bare frame: %s\n", reporter.Ratio("WorldFrameOpenGL").c_str());
+  return 0;
+}
