@@ -10,6 +10,7 @@
 #include "game/core/AutoPlay.h"
 #include "game/menus/MenuTour.h"
 #include "game/world/WaterDemo.h"
+#include "game/world/WorldDemo.h"
 
 int main(int argc, char** argv) {
   engine::CommandLineResult parsed = engine::CommandLine::Parse(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   game::MenuTour::RegisterDemos();  // before the Application looks up --demo
   game::GradientChecker::RegisterDemo();
   game::WaterDemo::RegisterDemos();
+  game::WorldDemo::RegisterDemos();
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
   // --level and --autoplay drive the main scene the content has just built.

@@ -7,14 +7,24 @@
 //   BM_RunFrame          one whole frame of the run without drawing (input, Starts, the tick,
 //                        Update, routines, LateUpdate with the ball's skin). Goal: under 2 ms.
 //   BM_RunFrameDrawn     the same frame drawn by the headless software renderer, for reference.
+//   BM_WorldFrame*       one frame of that run drawn, software and (under a display) OpenGL, shown
+//                        as the application shows it, also as a ratio to a bare frame drawn
+//                        between its frames. Goal: under 4 ms under Xvfb.
 //   BM_LevelLoad         LoadLevel(3): a new scene and world, the template copied with every
 //                        creation step, and the frame that runs the copy's Starts (the ball builds
 //                        its ring there). Goal: under 5 ms.
+//   BM_WorldTick         one physics tick during a run of content/demos/WorldBench.json: a portal
+//                        pair looping the ball down a grassy slope past five barrels with impact
+//                        sounds, three hinged stones turning on their motors and four grass
+//                        fields (no water bodies yet). Goal: under 150 us.
 // A run that ends (the finish) or has gone on for 200 ticks is rebuilt and started again, untimed.
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -43,6 +53,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
+#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/ball/Player.h"
@@ -82,8 +93,19 @@ class Game {
   }
 
   /// Level 3 loaded and its run started.
-  bool StartLevel3() {
-    game::GameController::main->LoadLevelID(3);
+  bool StartLevel3() { return StartLevel(3); }
+  /// The level file at `path` (a content path) in the last slot, loaded and its run started.
+  bool StartLevelFile(const char* path) {
+    GameObject* root = ContentLoader::LoadPrefab(path);
+    game::Level* level = root ? root->GetComponent<game::Level>() : nullptr;
+    if (!level || !game::Data::main) return false;
+    const int slot = static_cast<int>(game::Data::main->levels.size()) - 1;
+    level->id = slot;
+    game::Data::main->levels[static_cast<size_t>(slot)] = level;
+    return StartLevel(slot);
+  }
+  bool StartLevel(int id) {
+    game::GameController::main->LoadLevelID(id);
     for (int i = 0; i < 120 && game::Globals::gameState != game::State::gameLoaded; ++i) Engine::Get().Step();
     if (game::Globals::gameState != game::State::gameLoaded) return false;
     Engine::Get().Step(40);  // the cover slides away
@@ -130,6 +152,15 @@ class Game {
     Renderer* r = renderer_.get();
     Engine::Get().hooks.render = on ? std::function<void()>([r] { r->RenderFrame(); }) : nullptr;
   }
+  /// Draws every frame with `r` and shows it, as the application does (presenting is where
+  /// OpenGL finishes the frame).
+  void DrawWith(Renderer& r) {
+    Canvas::AttachTo(r);
+    Engine::Get().hooks.render = [&r] {
+      r.RenderFrame();
+      r.Present();
+    };
+  }
 
  private:
   Scene* mainScene_ = nullptr;
@@ -140,9 +171,7 @@ class Game {
 
 // The tick's own list building is part of what is timed: the engine keeps such a list too, but
 // without the walk over the scenes, so the figure is a little above the real tick.
-void BM_RunTick(benchmark::State& state) {
-  Game g;
-  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+void RunTicks(benchmark::State& state, Game& g) {
   float travelled = 0;
   for (auto _ : state) {
     if (g.RunIsDue()) {
@@ -156,12 +185,21 @@ void BM_RunTick(benchmark::State& state) {
   }
   state.counters["ball_dx_per_tick"] = travelled / static_cast<float>(state.iterations());
 }
-BENCHMARK(BM_RunTick)->Unit(benchmark::kMicrosecond);
-
-void RunFrames(benchmark::State& state, bool drawn) {
+void BM_RunTick(benchmark::State& state) {
   Game g;
-  g.Draw(drawn);
   if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  RunTicks(state, g);
+}
+BENCHMARK(BM_RunTick)->Unit(benchmark::kMicrosecond);
+void BM_WorldTick(benchmark::State& state) {
+  Game g;
+  if (!g.StartLevelFile("demos/WorldBench.json")) return state.SkipWithError("the world bench level did not load");
+  RunTicks(state, g);
+}
+BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
+
+/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them.
+void TimeFrames(benchmark::State& state, Game& g, benchsupport::BareFrame* bare = nullptr) {
   for (auto _ : state) {
     if (g.RunIsDue()) {
       state.PauseTiming();
@@ -169,12 +207,37 @@ void RunFrames(benchmark::State& state, bool drawn) {
       state.ResumeTiming();
     }
     g.Frame();
+    if (bare) bare->DrawBetween(state);
   }
+  if (bare) bare->Report(state);
+}
+void RunFrames(benchmark::State& state, bool drawn) {
+  Game g;
+  g.Draw(drawn);
+  if (!g.StartLevel3()) return state.SkipWithError("level 3 did not load");
+  TimeFrames(state, g);
 }
 void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_RunFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// The world bench level's run drawn: by the software rasteriser, and by OpenGL in a window when
+// there is a display (`xvfb-run -a`); skipped without one.
+void WorldFrames(benchmark::State& state, Renderer& renderer) {
+  Game g;
+  g.DrawWith(renderer);
+  if (!g.StartLevelFile("demos/WorldBench.json")) return state.SkipWithError("the world bench level did not load");
+  benchsupport::BareFrame bare(renderer);
+  TimeFrames(state, g, &bare);
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+void BM_WorldFrameSoftware(benchmark::State& state) { benchsupport::WithSoftwareRenderer(state, 1280, 720, &WorldFrames); }
+void BM_WorldFrameOpenGL(benchmark::State& state) {
+  benchsupport::WithOpenGLRenderer(state, "bench_game", 1280, 720, &WorldFrames);
+}
+BENCHMARK(BM_WorldFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WorldFrameOpenGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LevelLoad(benchmark::State& state) {
   Game g;
@@ -196,4 +259,14 @@ BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchsupport::FrameReporter reporter({{"WorldFrameSoftware", "WorldFrameSoftware"}, {"WorldFrameOpenGL", "WorldFrameOpenGL"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("world frame, software ms: %s\n", reporter.Figure("WorldFrameSoftware").c_str());
+  std::printf("world frame, opengl ms: %s\n", reporter.Figure("WorldFrameOpenGL").c_str());
+  std::printf("world frame, software / bare frame: %s\n", reporter.Ratio("WorldFrameSoftware").c_str());
+  std::printf("world frame, opengl / bare frame: %s\n", reporter.Ratio("WorldFrameOpenGL").c_str());
+  return 0;
+}

@@ -38,6 +38,7 @@
 #include "game/services/Anal.h"
 #include "game/toolkit/ExtensionMethod.h"
 #include "game/widgets/MenuButton.h"
+#include "game/world/HingeStone.h"
 
 namespace game {
 
@@ -177,6 +178,7 @@ void GameController::NextLevel() {
   cor_Load = StartCoroutine(NextLevel_Coroutine(id));
   if (Menu::main) {
     Menu::main->StopCoroutine(Menu::main->cor_ShowStars);
+    Menu::main->StopCoroutine(Menu::main->cor_ShowFinish);
     Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
   }
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0.4f, 1);
@@ -325,6 +327,8 @@ void GameController::StartGame() {
       engine::GameObject* copy = engine::Instantiate(solid, at->position(), at->eulerAngles().z, level->transform());
       copy->SetActive(true);
     }
+    for (const engine::Ref<HingeStone>& stone : level->hingeStones)
+      if (stone) stone->StartMotor();
   }
   ClearTrail();
   SetBarInput(false);
@@ -356,6 +360,7 @@ void GameController::RestartLevel() {
   if (Menu::main) {
     Menu::main->ResetGameButtons();
     Menu::main->StopCoroutine(Menu::main->cor_ShowStars);
+    Menu::main->StopCoroutine(Menu::main->cor_ShowFinish);
     SetActive(Menu::main->mBtn_ClearTrail, trailContainer && trailContainer->childCount() > 0);
   }
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0.4f, 1);

@@ -16,6 +16,7 @@
 #include "game/effectors/ButtonEffector.h"
 #include "game/menus/Menu.h"
 #include "game/widgets/LangStrings.h"
+#include "game/world/HingeStone.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ void Level::Gather() {
   effectorsDefault = ActiveUnder<Effector>(root);
   finish = root->GetComponentInChildren<Finish>(false);
   players = ActiveUnder<Player>(root);
+  hingeStones = ActiveUnder<HingeStone>(root);
   sceneColliders = ActiveUnder<engine::Collider2D>(root);
   list_effectorsAdded.clear();
 }

@@ -2,7 +2,7 @@
 // Level: the component on the root of a level template. GameController copies the template into
 // a fresh level scene for every attempt; the copy's creation step (Awake, which runs before the
 // creation of anything under the root) makes it Level::current, gathers the active stars,
-// finish, designed effectors, balls and colliders under the root, checks the colliders'
+// finish, designed effectors, balls, hinged stones and colliders under the root, checks the colliders'
 // materials, empties the process-wide ball and star lists (the copy's own balls and stars then
 // register themselves) and labels the level. Before its first frame it counts the stars.
 // While it lives it brings designed effectors back a second after use, and hides the effector
@@ -25,6 +25,7 @@ class Transform;
 namespace game {
 
 class Finish;
+class HingeStone;
 class Player;
 class Star;
 
@@ -88,6 +89,8 @@ class Level : public engine::Component {
   /// The effectors the player placed, in placement order (empty at creation).
   std::vector<engine::Ref<Effector>> list_effectorsAdded;
   std::vector<engine::Ref<Player>> players;
+  /// Every active hinged stone (the run start switches their motors on).
+  std::vector<engine::Ref<HingeStone>> hingeStones;
   std::vector<engine::Ref<engine::Collider2D>> sceneColliders;
 
   void Awake() override;

@@ -296,6 +296,8 @@ engine::Routine Menu::CameraMove_Coroutine(Vector3 target) {
 void Menu::ToMainMenu() {
   StopCoroutine(cor_ToMainMenu);
   StopCoroutine(cor_ShowStars);
+  // A finish screen still running would show the game-complete screen over the menu.
+  StopCoroutine(cor_ShowFinish);
   cor_ToMainMenu = StartCoroutine(ToMainMenu_Coroutine());
 }
 

@@ -6,6 +6,7 @@
 #include "game/scenery/Background.h"
 #include "game/scenery/GlowMesh.h"
 #include "game/scenery/Particle.h"
+#include "game/scenery/GrassProcedural.h"
 #include "game/scenery/PostEffectGlow.h"
 #include "game/scenery/RockProcedural.h"
 
@@ -14,6 +15,7 @@ namespace game {
 void RegisterSceneryTypes(engine::TypeRegistry& registry) {
   registry.Register<GlowMesh>();
   registry.Register<Particle>();
+  registry.Register<GrassProcedural>();
   registry.Register<RockProcedural>();
   registry.Register<Background>();
   registry.Register<PostEffectGlow, engine::PostEffect>();

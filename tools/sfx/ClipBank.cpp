@@ -45,7 +45,10 @@ std::vector<ClipRecipe> ClipBank::All() {
   add(Numbered("Effector_Portal", 0), &EffectorSounds::Portal, 0.7f);
 
   variants("Impact", 3, &WorldSounds::Impact, 0.85f);
+  variants("ImpactBarrel", 3, &WorldSounds::ImpactBarrel, 0.85f);
+  variants("ImpactStone", 3, &WorldSounds::ImpactStone, 0.8f);
   all.push_back({"audio/Scrape_0.wav", &WorldSounds::Scrape, 0.6f, true});
+  all.push_back({"audio/WaterFlow_0.wav", &WorldSounds::WaterFlow, 0.5f, true});
   all.push_back({"audio/Music_Menu.wav", &MusicLoops::Menu, 0.7f, true});
   all.push_back({"audio/Music_Game.wav", &MusicLoops::Game, 0.7f, true});
   return all;

@@ -132,6 +132,24 @@ TEST_F(SoundContentTest, EveryClipLoadsAndIsShortLevelledAndClickFree) {
   EXPECT_EQ(log.lines().size(), 0u);
 }
 
+// The impact sets that PhysSound components name in content, rather than the registry.
+TEST_F(SoundContentTest, ImpactSetsAreShortAudibleAndDistinct) {
+  std::set<std::vector<int16_t>> seen;
+  for (const char* set : {"Impact", "ImpactBarrel", "ImpactStone"}) {
+    for (int i = 0; i < 3; ++i) {
+      const std::string path = std::string("audio/") + set + "_" + std::to_string(i) + ".wav";
+      SCOPED_TRACE(path);
+      std::shared_ptr<AudioClip> clip = LoadClip(path);
+      ASSERT_TRUE(clip);
+      EXPECT_LE(clip->length(), 1.0f);
+      const std::vector<float> s = Mono(*clip);
+      EXPECT_GT(Peak(s), 0.3f);
+      EXPECT_LT(std::fabs(s.back()), 0.01f);
+      EXPECT_TRUE(seen.insert(clip->pcm()).second);
+    }
+  }
+}
+
 TEST_F(SoundContentTest, StarVariantsShareOnePitchAndTheFinishStarsRise) {
   std::vector<float> stars;
   for (const std::string& path : groups["Star"]) {
@@ -151,7 +169,8 @@ TEST_F(SoundContentTest, StarVariantsShareOnePitchAndTheFinishStarsRise) {
 }
 
 TEST_F(SoundContentTest, LoopsJoinWithoutASeam) {
-  for (const char* path : {"audio/Music_Menu.wav", "audio/Music_Game.wav", "audio/Scrape_0.wav"}) {
+  for (const char* path :
+       {"audio/Music_Menu.wav", "audio/Music_Game.wav", "audio/Scrape_0.wav", "audio/WaterFlow_0.wav"}) {
     SCOPED_TRACE(path);
     std::shared_ptr<AudioClip> clip = LoadClip(path);
     ASSERT_TRUE(clip);

@@ -197,5 +197,33 @@ TEST_F(FinishScreenTest, TheLastLevelThereIsSaysSoInsteadOfOfferingNext) {
   EXPECT_TRUE(Active(menu().scr_Finish));
 }
 
+// The routine of the finish screen ends with the screen: leaving for the menu or replaying
+// before it has run its course never brings the game-complete screen up afterwards.
+TEST_F(FinishScreenTest, LeavingTheLastLevelsFinishScreenEndsItsRoutine) {
+  const struct {
+    const char* way;
+    void (*leave)();
+    int after;
+  } cases[] = {
+      {"back to the menu", [] { menu().ToMainMenu(); }, State::menu},
+      {"replay", [] { game::GameController::main->StopGame(); }, State::gameLoaded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Boot();
+    LoadLevel1();
+    // Level 1 as the last level: the slots end after it.
+    game::Data::main->levels.resize(2);
+    FinishTaking(true, true);
+    Step(Frames(1));
+    c.leave();
+    Step(Frames(6));
+    Settle();
+    EXPECT_EQ(Globals::gameState, c.after);
+    EXPECT_FALSE(Active(menu().scr_GameComplete));
+    EXPECT_FALSE(Active(menu().scr_Finish));
+  }
+}
+
 }  // namespace
 }  // namespace menutest
