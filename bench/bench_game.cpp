@@ -16,7 +16,7 @@
 //   BM_WorldTick         one physics tick during a run of content/demos/WorldBench.json: a portal
 //                        pair looping the ball down a grassy slope past five barrels with impact
 //                        sounds, three hinged stones turning on their motors and four grass
-//                        fields (no water bodies yet). Goal: under 150 us.
+//                        fields, and two water bodies of 100 columns each. Goal: under 150 us.
 // A run that ends (the finish) or has gone on for 200 ticks is rebuilt and started again, untimed.
 
 #include <benchmark/benchmark.h>
