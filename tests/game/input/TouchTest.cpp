@@ -141,7 +141,9 @@ TEST_F(TouchTest, SwipesAreFlicksClassifiedByTheWholeStroke) {
     ASSERT_NE(First(), nullptr);
     ASSERT_EQ(First()->phase, Phase::Ended);
     EXPECT_EQ(First()->swipeMade, c.swipe);
-    if (c.swipe) EXPECT_EQ(First()->swipeDirection, c.direction);
+    if (c.swipe) {
+      EXPECT_EQ(First()->swipeDirection, c.direction);
+    }
   }
 }
 
