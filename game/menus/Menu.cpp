@@ -504,7 +504,7 @@ engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
     if (t >= 4.6f) break;
     co_await engine::NextFrame{};
   }
-  const int slots = Data::main ? static_cast<int>(Data::main->levels.size()) : Data::kLevelSlots;
+  const int slots = Data::SlotCount();
   if (finishLevelId_ + 1 == slots) {
     HideScreen(scr_Finish.get(), 0);
     ShowScreen(scr_GameComplete.get(), 0.05f);
@@ -534,7 +534,7 @@ void Menu::FinishScreenFrame(float t) {
     StopCoroutine(cor_ShowStars);
     cor_ShowStars = StartCoroutine(AnimateStars_Coroutine(0));
   }
-  const int slots = Data::main ? static_cast<int>(Data::main->levels.size()) : Data::kLevelSlots;
+  const int slots = Data::SlotCount();
   if (finishLevelId_ < slots - 1)
     SetAnchoredY(rt_Finish_ButtonsContainer.get(), -620 + 320 * Clamp01(Ease::OutCubic((t - 3.5f) * 2)));
 }
@@ -715,7 +715,7 @@ bool Menu::SaveScores() { return ProgressFile::Save(progressData); }
 
 void Menu::LoadProgress() {
   std::optional<ProgressData> loaded = LoadScores();
-  const int slots = Data::main ? static_cast<int>(Data::main->levels.size()) : Data::kLevelSlots;
+  const int slots = Data::SlotCount();
   progressData = loaded ? std::move(*loaded) : ProgressData::Empty(slots);
   // A short list would leave finished levels without a place for their flags.
   progressData.ExtendTo(slots);
