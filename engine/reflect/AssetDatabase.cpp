@@ -46,6 +46,13 @@ bool AssetDatabase::ResolvePath(std::string_view contentPath, std::filesystem::p
     return false;
   }
   file = root_ / normal;
+  // A pipe, socket or device would block the read or never end; a folder is no asset either.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "content path \"" + std::string(contentPath) + "\" is not a regular file";
+    return false;
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "TestTypes.h"
 #include "engine/core/SceneManager.h"
@@ -353,6 +354,18 @@ TEST_F(HostileContentTest, FilesTheParserRefusesBuildNothingAndSayWhy) {
     EXPECT_EQ(log.Count("p.json: not JSON: "), 1) << why;
     EXPECT_TRUE(log.Contains(why)) << why;
     AssetDatabase::Get().Clear();
+  }
+}
+
+TEST_F(HostileContentTest, APipeOrAFolderInPlaceOfAFileIsRefusedWithoutBlocking) {
+  // Nothing ever writes to the pipe: opening it for reading would wait for ever.
+  ASSERT_EQ(mkfifo((root_ / "pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_directory(root_ / "folder.json");
+  for (const char* file : {"pipe.json", "folder.json"}) {
+    LogCapture log;
+    EXPECT_EQ(ContentLoader::LoadPrefab(file), nullptr);
+    EXPECT_EQ(log.Count(std::string(file) + ": cannot open"), 0) << file;
+    EXPECT_TRUE(log.Contains("content path \"" + std::string(file) + "\" is not a regular file")) << file;
   }
 }
 
