@@ -1,6 +1,12 @@
 # Every target of the project builds with these warnings and, when asked, the sanitizers.
 function(wobble_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # GCC 12 at -O3 warns inside libstdc++ itself: "literal" + std::string&& (-Wrestrict, GCC bug
+  # 105329) and comparing byte vectors (-Wstringop-overread) get impossible sizes from the
+  # inliner. Later GCCs are quiet there, so they keep both warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overread)
+  endif()
   if(WOBBLE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

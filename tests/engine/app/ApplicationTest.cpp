@@ -148,7 +148,7 @@ TEST_F(ApplicationTest, ScreenshotIsTheLastFrame) {
 
 TEST_F(ApplicationTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
   // A folder that is not there, and a full disk (every write fails once the buffer is flushed).
-  for (const std::string path : {(dir / "missing-folder" / "shot.png").string(), std::string("/dev/full")}) {
+  for (const std::string& path : {(dir / "missing-folder" / "shot.png").string(), std::string("/dev/full")}) {
     engine::Engine::Reset();
     CommandLineOptions o = Headless(2);
     o.screenshot = path;

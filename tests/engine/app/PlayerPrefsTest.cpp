@@ -170,7 +170,9 @@ TEST_F(PlayerPrefsTest, HostileFilesGiveDefaultsAndKeepTheFileWhenItIsNotJson) {
     EXPECT_LE(log.lines().size(), 6u) << c.logged;
     for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 300u) << c.logged;
     EXPECT_EQ(dir.Has("settings.json.bad"), c.keptAside) << c.logged;
-    if (c.keptAside) EXPECT_EQ(dir.Read("settings.json.bad"), c.text);
+    if (c.keptAside) {
+      EXPECT_EQ(dir.Read("settings.json.bad"), c.text);
+    }
   }
 }
 

@@ -79,7 +79,9 @@ TEST_F(EyesTest, LevelBallEyesWanderOnTheBallAndBlink) {
     longestSquash = std::max(longestSquash, squashedFrames);
     flattest = std::min(flattest, y);
     // Between blinks the eyes are open exactly.
-    if (!eyes->blinking()) EXPECT_EQ(y, open.y);
+    if (!eyes->blinking()) {
+      EXPECT_EQ(y, open.y);
+    }
     wasSquashed = squashed;
   }
   EXPECT_GE(lo, -0.035f - 1e-5f);
