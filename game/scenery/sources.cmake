@@ -1,4 +1,5 @@
 list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AppIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Background.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlowMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GrassProcedural.cpp
