@@ -29,6 +29,21 @@ class DataFolderTest : public ::testing::Test {
     engine::Engine::Reset();
     ASSERT_FALSE(dir.path().empty());
   }
+  /// Runs `body` with files limited to `bytes` (a limit that binds root too; SIGXFSZ ignored),
+  /// so a write past it really fails; both are restored after.
+  template <class Body>
+  static auto UnderFileSizeLimit(rlim_t bytes, Body body) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto result = body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return result;
+  }
   TempDir dir;
 };
 
@@ -116,16 +131,8 @@ TEST_F(DataFolderTest, FolderThatCannotBeCreatedFallsBackToMemory) {
 TEST_F(DataFolderTest, FailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(DataFolder::Init(dir.str()));
   ASSERT_TRUE(DataFolder::WriteText("savedata.json", "old"));
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   engine::LogCapture log;
-  bool written = DataFolder::WriteText("savedata.json", std::string(4096, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool written = UnderFileSizeLimit(64, [] { return DataFolder::WriteText("savedata.json", std::string(4096, 'n')); });
   EXPECT_FALSE(written);
   EXPECT_TRUE(log.Contains("cannot write"));
   EXPECT_EQ(dir.Read("savedata.json"), "old");
@@ -262,16 +269,8 @@ TEST_F(DataFolderHomeTest, OldFolderIsMovedOnceAndRemoved) {
 TEST_F(DataFolderHomeTest, FailedMoveKeepsTheOldFilesAndUsesThem) {
   WriteOld("analytics.jsonl", "small");
   WriteOld("savedata.json", std::string(8192, 'p'));
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   engine::LogCapture log;
-  const bool persistent = DataFolder::Init();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool persistent = UnderFileSizeLimit(1024, [] { return DataFolder::Init(); });
   EXPECT_TRUE(persistent);
   EXPECT_TRUE(log.Contains("cannot move 'savedata.json'"));
   EXPECT_EQ(DataFolder::path(), Old().string()) << "this run goes on with the old files";

@@ -183,7 +183,9 @@ TEST_P(FramingTest, BarsCoverTheWindowOutsideTheDesignedView) {
   }
   const float outside = w * h - view.width * view.height;
   EXPECT_NEAR(covered, outside, (w + h) * 2) << "the bars cover all the window but the view, to a pixel's rim";
-  if (c.width * 9 == c.height * 16) EXPECT_EQ(covered, 0.0f) << "a 16:9 window has no bars";
+  if (c.width * 9 == c.height * 16) {
+    EXPECT_EQ(covered, 0.0f) << "a 16:9 window has no bars";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramingTest,
