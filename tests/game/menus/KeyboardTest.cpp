@@ -118,5 +118,24 @@ TEST_F(KeyboardTest, SpaceAndEnterStartAndStopARunAndRRestarts) {
   EXPECT_EQ(Focused(), "") << "no focus on a level: its keys are Start, Stop and restart";
 }
 
+// The finish screen is a menu for the keys: the focus moves along its row, R is Replay.
+TEST_F(KeyboardTest, OnTheFinishScreenTheFocusMovesAlongTheRowAndRReplays) {
+  ASSERT_NO_FATAL_FAILURE(PlayLevel1());
+  game::GameController::main->StartGame();
+  Step(Frames(0.3));
+  game::GameController::main->Finish();
+  ASSERT_EQ(Globals::gameState, State::finish);
+  Step(Frames(4.7));  // the finish screen has come in and takes presses
+  PressKey(KeyCode::Tab, 1);
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_TRUE(keys->focused()->transform()->IsChildOf(menu().scr_Finish->transform())) << Focused();
+  const std::string first = Focused();
+  PressKey(KeyCode::RightArrow, 1);
+  EXPECT_NE(Focused(), first) << "the arrow moves along the row";
+  PressKey(KeyCode::R, 1);
+  ASSERT_GE(StepUntil([] { return Globals::gameState == State::gameLoaded; }, Frames(2)), 0) << "R is Replay";
+  EXPECT_FALSE(Active(menu().scr_Finish));
+}
+
 }  // namespace
 }  // namespace menutest
