@@ -5,10 +5,12 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/render/Texture.h"
 #include "game/GameTypes.h"
 #include "game/authoring/GradientChecker.h"
 #include "game/core/AutoPlay.h"
 #include "game/menus/MenuTour.h"
+#include "game/scenery/AppIcon.h"
 #include "game/world/WaterDemo.h"
 #include "game/world/WorldDemo.h"
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   game::WorldDemo::RegisterDemos();
   engine::Application app(parsed.options, &game::RegisterGameTypes);
   if (!app.Init()) return app.exitCode();
+  if (app.window()) app.SetWindowIcon(*game::AppIcon::Draw(64));
   // --level and --autoplay drive the main scene the content has just built.
   game::AutoPlay::Attach(parsed.options);
   return app.Run();

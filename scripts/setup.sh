@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

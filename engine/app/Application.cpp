@@ -29,9 +29,14 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RenderDemo.h"
 #include "engine/ui/UITypes.h"
+
+#ifndef WOBBLE_APP_ID
+#define WOBBLE_APP_ID "org.wobble.Wobble"
+#endif
 
 namespace engine {
 
@@ -40,6 +45,18 @@ namespace {
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr int kPausedWaitMs = 50;
 constexpr const char* kMainSceneFile = "scenes/main.json";
+/// The settings key of the window mode the player last chose with F11 or Alt+Enter (1 fullscreen).
+constexpr const char* kFullscreenKey = "Fullscreen";
+
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  if (key.keysym.sym == SDLK_F11) return true;
+  const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+  return enter && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+bool IsPress(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN || event.type == SDL_KEYDOWN;
+}
 
 // Quit is asked for from anywhere (a menu button, the autoplay), and the game reads the launch
 // options (--level, --autoplay) from its components, so both are process-wide.
@@ -109,6 +126,9 @@ bool Application::Init() {
     exitCode_ = 2;
     return false;
   }
+  // The settings come first: the window opens in the mode the player last chose.
+  DataFolder::Init(options_.dataDir);  // on failure, logged; the run goes on in memory
+  PlayerPrefs::Load();
   if (!InitVideo() || !InitRenderer()) {
     exitCode_ = 1;
     return false;
@@ -125,6 +145,10 @@ bool Application::InitVideo() {
   // gives SDL's event queue.
   if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  // The window's class names the desktop entry, so a dock shows the entry's name and icon (read
+  // when the video starts).
+  ::setenv("SDL_VIDEO_X11_WMCLASS", WOBBLE_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", WOBBLE_APP_ID, 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError() +
                (options_.headless ? "" : " (no display? --headless runs without one)"));
@@ -133,12 +157,17 @@ bool Application::InitVideo() {
   sdlStarted_ = true;
   if (options_.headless) return true;
   Renderer::PrepareWindowAttributes();
+  const bool fullscreen = options_.fullscreen.value_or(PlayerPrefs::GetInt(kFullscreenKey, 0) == 1);
+  // A HiDPI window is drawn at its real pixel size (Screen gets pixels, the pointer is scaled).
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Wobble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                             flags);
   if (!window_) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
   return true;
 }
 
@@ -163,8 +192,6 @@ void Application::InitServices() {
   if (!options_.lang.empty()) Device::SetLanguageOverride(options_.lang);
   AssetDatabase::Get().SetContentRoot(options_.contentDir.empty() ? CommandLine::DefaultContentDir()
                                                                   : options_.contentDir);
-  DataFolder::Init(options_.dataDir);  // on failure, logged; the run goes on in memory
-  PlayerPrefs::Load();
 }
 
 void Application::RegisterTypes() {
@@ -209,6 +236,7 @@ bool Application::Tick() {
     ::alarm(0);  // the loop has the request: it quits in order, saving the settings
     Running().quitRequested = true;
   }
+  if (paused() != AudioSystem::suspended()) AudioSystem::SetSuspended(paused());
   if (paused()) {
     wasPaused_ = true;
     // A minimised window idles; a plain sleep leaves SDL's event queue as the next poll expects.
@@ -251,10 +279,11 @@ bool Application::DrawsThisFrame() const {
 void Application::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  focusPass_ = false;
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
-  Input::FeedEvent(event);
+  if (TakesInput(event)) Input::FeedEvent(event);
   switch (event.type) {
     case SDL_QUIT:  // the window was closed: this frame still runs, then the loop ends
       Running().quitRequested = true;
@@ -263,7 +292,7 @@ void Application::HandleEvent(const SDL_Event& event) {
       HandleWindowEvent(event);
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+      if (IsFullscreenKey(event.key) && !event.key.repeat) ToggleFullscreen();
       break;
     default:
       break;
@@ -287,6 +316,10 @@ void Application::HandleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       unfocused_ = false;
+      focusPass_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      RedrawWhilePaused();
       break;
     default:
       break;
@@ -304,11 +337,59 @@ void Application::UpdateScreenSize() {
   Screen::SetSize(pixels, pixelsHigh, points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f);
 }
 
+bool Application::TakesInput(const SDL_Event& event) {
+  // The fullscreen keys belong to the window: Alt+Enter is no Enter for the game.
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && IsFullscreenKey(event.key)) return false;
+  // A paused game takes no press: it would act on a game the player cannot see run. The click
+  // that gives the window its focus back is the player's way back, not a press in the game
+  // (its release goes with it).
+  if (IsPress(event) && paused()) return false;
+  if (event.type == SDL_MOUSEBUTTONDOWN && focusPass_ && event.button.which != SDL_TOUCH_MOUSEID) {
+    swallowedButton_ = event.button.button;
+    return false;
+  }
+  if (event.type == SDL_MOUSEBUTTONUP && event.button.button == swallowedButton_) {
+    swallowedButton_ = 0;
+    return false;
+  }
+  return true;
+}
+
+void Application::RedrawWhilePaused() {
+  // A paused window that is uncovered shows the game as it stood; a minimised one draws nothing.
+  if (!paused() || minimized_ || !initialized_ || !renderer_ || frames_ == 0) return;
+  renderer_->RenderFrame();
+  renderer_->Present();
+}
+
+bool Application::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Application::ToggleFullscreen() {
   if (!window_) return;
-  bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  const bool wanted = !fullscreen();
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Cannot toggle fullscreen: ") + SDL_GetError());
+    return;
+  }
+  PlayerPrefs::SetInt(kFullscreenKey, wanted ? 1 : 0);
+  PlayerPrefs::Save();
+}
+
+void Application::SetWindowIcon(const Texture& icon) {
+  if (!window_ || icon.width() <= 0 || icon.height() <= 0) return;
+  // The texture's pixels are RGBA8 in memory order, which SDL calls ABGR8888 on little-endian
+  // machines and RGBA8888 on big-endian ones: RGBA32 names the memory order on both.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Color32*>(icon.pixels().data()), icon.width(), icon.height(), 32, icon.width() * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning(std::string("Cannot set the window icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void Application::WriteScreenshot() {

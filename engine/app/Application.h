@@ -4,7 +4,8 @@
 // the settings and the language, registers every content type, builds the main scene from
 // content (or a demo), and runs the main loop:
 //
-//   each pass: poll SDL events (input, window size, pause on minimise / focus loss, F11)
+//   each pass: poll SDL events (input, window size, pause on minimise / focus loss, F11 and
+//              Alt+Enter toggle fullscreen, kept in the settings as "Fullscreen")
 //              unless paused: Engine::RunFrame(delta, realDelta)   (input, logic, render)
 //                             AudioSystem::Update()
 //                             the screenshot, when this is the last frame
@@ -14,7 +15,9 @@
 // draw only the frames asked for: the --screenshot frame, frames asked for by DrawNextFrame, or
 // every frame with --draw-every-frame (drawing changes nothing the game reads; the frames not
 // drawn still tell the cameras their target size). While paused no frame runs, so no clock
-// advances. The engine runtime is torn down with the
+// advances, and nothing is drawn; the sound is suspended (AudioSystem::SetSuspended), presses
+// are not handed to the game, and an uncovered window shows the last frame again. The click
+// that brings the focus back is not a press in the game. The engine runtime is torn down with the
 // Application (settings are saved first).
 
 #include <cstdint>
@@ -31,6 +34,7 @@ namespace engine {
 
 class Renderer;
 class Scene;
+class Texture;
 class TypeRegistry;
 
 class Application {
@@ -60,6 +64,10 @@ class Application {
   /// Pauses the clocks as a minimised or unfocused window does (tests, tools).
   void SetPaused(bool paused);
   bool paused() const;
+  /// The window is fullscreen (F11, Alt+Enter, --fullscreen or the kept setting).
+  bool fullscreen() const;
+  /// The window's icon (the title bar, the task switcher); nothing headless.
+  void SetWindowIcon(const Texture& icon);
   /// Headless: draws the next frame too (tools that check the drawing path at chosen moments).
   void DrawNextFrame() { drawNext_ = true; }
   /// Frames run so far (paused passes do not count).
@@ -81,6 +89,9 @@ class Application {
   void HandleWindowEvent(const SDL_Event& event);
   void UpdateScreenSize();
   void ToggleFullscreen();
+  /// Whether an event goes on to Input (see the class comment).
+  bool TakesInput(const SDL_Event& event);
+  void RedrawWhilePaused();
   void RunOneFrame();
   void RenderStep();
   bool DrawsThisFrame() const;
@@ -101,6 +112,8 @@ class Application {
   bool wasPaused_ = false;
   bool screenshotWritten_ = false;
   bool drawNext_ = false;
+  bool focusPass_ = false;    // this poll has given the window its focus back
+  uint8_t swallowedButton_ = 0;  // the mouse button whose focusing press was not handed on
   int64_t frames_ = 0;
   int exitCode_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace {
 
 #ifndef WOBBLE_CONTENT_DIR
 #define WOBBLE_CONTENT_DIR "content"
+#endif
+#ifndef WOBBLE_INSTALLED_CONTENT
+#define WOBBLE_INSTALLED_CONTENT "../share/wobble"
 #endif
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -51,6 +55,10 @@ class Parser {
     else if (name == "--content") Text(name, inlineValue, o.contentDir);
     else if (name == "--lang") Language(name, inlineValue);
     else if (name == "--size") Size(name, inlineValue);
+    else if (name == "--width") Pixels(name, inlineValue, o.width);
+    else if (name == "--height") Pixels(name, inlineValue, o.height);
+    else if (name == "--fullscreen") WindowMode(name, inlineValue, true);
+    else if (name == "--windowed") WindowMode(name, inlineValue, false);
     else if (arg.starts_with("-")) Fail("unknown option '" + std::string(arg) + "'");
     else Fail("unexpected argument '" + std::string(arg) + "'");
   }
@@ -111,6 +119,25 @@ class Parser {
     result_.options.height = *h;
   }
 
+  void Pixels(std::string_view name, std::optional<std::string_view> inlineValue, int& out) {
+    auto value = Value(name, inlineValue);
+    if (!value) return;
+    const std::optional<int> n = ParsePositive(*value);
+    if (!n || *n < kMinSize || *n > kMaxSize)
+      return Fail(std::string(name) + " needs " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+                  " pixels, not '" + std::string(*value) + "'");
+    out = *n;
+  }
+
+  void WindowMode(std::string_view name, std::optional<std::string_view> inlineValue, bool fullscreen) {
+    bool given = false;
+    Flag(name, inlineValue, given);
+    if (!given) return;
+    if (result_.options.fullscreen && *result_.options.fullscreen != fullscreen)
+      return Fail("--fullscreen and --windowed cannot be given together");
+    result_.options.fullscreen = fullscreen;
+  }
+
   static constexpr int kMinSize = 64, kMaxSize = 8192;
 
   void Fail(std::string message) { result_.error = std::move(message); }
@@ -125,7 +152,22 @@ class Parser {
 
 CommandLineResult CommandLine::Parse(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 
-std::string CommandLine::DefaultContentDir() { return WOBBLE_CONTENT_DIR; }
+std::string CommandLine::InstalledContentDir(const std::filesystem::path& executableFolder) {
+  std::error_code ec;
+  const std::filesystem::path dir = (executableFolder / WOBBLE_INSTALLED_CONTENT).lexically_normal();
+  if (executableFolder.empty() || !std::filesystem::is_regular_file(dir / "scenes/main.json", ec)) return {};
+  return dir.string();
+}
+
+std::string CommandLine::DefaultContentDir() {
+  // An installed game finds its content beside itself, wherever the tree was installed or moved
+  // to; a game run from its build folder reads the source tree's.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (std::string installed = ec ? std::string() : InstalledContentDir(self.parent_path()); !installed.empty())
+    return installed;
+  return WOBBLE_CONTENT_DIR;
+}
 
 std::string CommandLine::Usage() {
   return "usage: wobble [options]\n"
@@ -135,11 +177,18 @@ std::string CommandLine::Usage() {
          "  --draw-every-frame with --headless, draw every frame (slower)\n"
          "  --frames K         quit after K frames\n"
          "  --screenshot FILE  write the last frame as a PNG at quit\n"
-         "  --data-dir DIR     folder for settings and progress\n"
+         "  --data-dir DIR     folder for settings and progress (default $XDG_DATA_HOME/wobble,\n"
+         "                     else ~/.local/share/wobble)\n"
          "  --lang en|ru       use this language instead of the device's\n"
          "  --demo NAME        show a demo scene\n"
-         "  --content DIR      content folder (default " WOBBLE_CONTENT_DIR ")\n"
+         "  --content DIR      content folder (default " +
+         DefaultContentDir() +
+         ")\n"
          "  --size WxH         window size in pixels (default 1280x720)\n"
+         "  --width W          window width in pixels\n"
+         "  --height H         window height in pixels\n"
+         "  --fullscreen       start fullscreen (F11 or Alt+Enter toggles; the choice is kept)\n"
+         "  --windowed         start in a window\n"
          "  --version          print the version\n"
          "  --help             print this help\n";
 }

@@ -2,6 +2,8 @@
 // The command line of the wobble executable. Parse is pure (no output, no exit) so tests can
 // drive it; the executable prints the usage and exits non-zero when it reports an error.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,8 +19,10 @@ struct CommandLineOptions {
   std::string lang;         ///< --lang en|ru: overrides the device language, empty for none
   std::string demo;         ///< --demo NAME: build a demo scene instead of the game
   std::string contentDir;   ///< --content DIR: the content folder, empty for the built-in one
-  int width = 1280;         ///< --size WxH: the window's (or the headless screen's) first size, pixels
-  int height = 720;
+  int width = 1280;         ///< --size WxH, --width W, --height H: the window's (or the headless
+  int height = 720;         ///< screen's) first size, pixels
+  /// --fullscreen / --windowed: how the window opens; unset for the mode the player last chose.
+  std::optional<bool> fullscreen;
   bool showVersion = false;
   bool showHelp = false;
 };
@@ -37,8 +41,12 @@ class CommandLine {
   static CommandLineResult Parse(int argc, const char* const* argv);
   /// The usage text, one option a line.
   static std::string Usage();
-  /// The content folder used when --content is not given.
+  /// The content folder used when --content is not given: the installed tree's beside the
+  /// executable when there is one, else the source tree's (a game run from its build folder).
   static std::string DefaultContentDir();
+  /// The installed content folder for an executable in `executableFolder` (bin/../share/wobble
+  /// as GNUInstallDirs lays it out), when it holds the main scene; empty otherwise.
+  static std::string InstalledContentDir(const std::filesystem::path& executableFolder);
 };
 
 }  // namespace engine

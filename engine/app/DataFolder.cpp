@@ -1,12 +1,13 @@
 #include "engine/app/DataFolder.h"
 
-#include <SDL.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/app/DataFolderMove.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -72,17 +74,22 @@ bool RefuseName(std::string_view name) {
   return true;
 }
 
-std::string SdlPrefPath() {
-  char* pref = SDL_GetPrefPath("Wobble", "Wobble");
-  if (!pref) {
-    Log::Error(std::string("Data folder: no per-user folder (") + SDL_GetError() +
-               "); settings and progress will not be saved this run");
+// The XDG data folder: $XDG_DATA_HOME/wobble, else ~/.local/share/wobble (a relative
+// XDG_DATA_HOME is invalid by the XDG rules and ignored).
+std::string XdgDataPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/wobble";
+  const char* home = std::getenv("HOME");
+  std::string base = home && home[0] == '/' ? home : "";
+  if (base.empty())
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/') base = user->pw_dir;
+  if (base.empty()) {
+    Log::Error("Data folder: neither XDG_DATA_HOME nor a home folder is known; settings and progress will not be "
+               "saved this run");
     return {};
   }
-  std::string path = pref;
-  SDL_free(pref);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/.local/share/wobble";
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -106,9 +113,11 @@ void SyncFolder(const std::string& dir) {
   ::close(fd);
 }
 
+}  // namespace
+
 // "savedata.json.tmp.Ab12Cd": the temporary name WriteFileAtomic gives (mkstemp's six letters
 // or digits), of a file the game writes. Only these are ever removed.
-bool IsOurTemporary(std::string_view name) {
+bool DataFolder::IsTemporaryName(std::string_view name) {
   const std::size_t at = name.rfind(".tmp.");
   if (at == std::string_view::npos || name.size() != at + 11) return false;
   const std::string_view base = name.substr(0, at);
@@ -118,13 +127,15 @@ bool IsOurTemporary(std::string_view name) {
   return true;
 }
 
+namespace {
+
 // A run killed mid-write leaves its temporary file; only the holder of the lock removes them,
 // so no other game's write in progress is touched.
 void RemoveStaleTemporaries(const std::string& dir) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!IsOurTemporary(name) || !entry.is_regular_file(ec)) continue;
+    if (!DataFolder::IsTemporaryName(name) || !entry.is_regular_file(ec)) continue;
     if (fs::remove(entry.path(), ec)) Log::Info("Data folder: removed " + Quote(name) + ", left by an interrupted save");
   }
 }
@@ -159,9 +170,25 @@ bool WriteFileAtomic(const std::string& dir, const std::string& target, std::str
 }  // namespace
 
 bool DataFolder::Init(const std::string& dir) {
+  if (!dir.empty()) return InitAt(dir);
+  // Earlier builds kept the files in SDL's folder: moved once; a failed move leaves them there,
+  // and this run uses them where they are.
+  const std::string old = DataFolderMove::OldDefaultPath();
+  std::error_code ec;
+  if (!InitAt(DefaultPath())) {
+    if (old.empty() || !fs::is_directory(old, ec)) return false;
+    Log::Info("Data folder: using the old folder " + Quote(old) + " this run");
+    return InitAt(old);
+  }
+  if (DataFolderMove::Run(old) == DataFolderMove::Result::Failed) return InitAt(old);
+  return true;
+}
+
+std::string DataFolder::DefaultPath() { return XdgDataPath(); }
+
+bool DataFolder::InitAt(const std::string& path) {
   State& s = S();
   s = State{};
-  std::string path = dir.empty() ? SdlPrefPath() : dir;
   if (path.empty()) return false;
   std::error_code ec;
   fs::create_directories(path, ec);

@@ -19,10 +19,14 @@ namespace engine {
 
 class DataFolder {
  public:
-  /// Uses `dir` (created when missing), or SDL's per-user preference folder when `dir` is empty.
-  /// A folder that cannot be created is reported once and files stay in memory; returns whether
-  /// files go to disk.
+  /// Uses `dir` (created when missing), or DefaultPath() when `dir` is empty, moving there once
+  /// the files of the folder earlier builds used (DataFolderMove; after a failed move the old
+  /// folder is used). A folder that cannot be created is reported once and files stay in
+  /// memory; returns whether files go to disk.
   static bool Init(const std::string& dir = {});
+  /// The XDG data folder: $XDG_DATA_HOME/wobble, else ~/.local/share/wobble; empty when
+  /// neither is known.
+  static std::string DefaultPath();
   /// Files in memory only, none yet.
   static void UseMemory();
   static constexpr const char* kLockName = "lock";
@@ -34,6 +38,8 @@ class DataFolder {
   /// The folder, empty when in memory.
   static const std::string& path();
 
+  /// The name of an interrupted write's leftover ("savedata.json.tmp.Ab12Cd").
+  static bool IsTemporaryName(std::string_view name);
   /// A plain file name: not empty, no '/', '\\' or NUL, no "..".
   static bool IsValidName(std::string_view name);
   /// The full path of a file in the folder; empty when in memory or the name is refused.
@@ -50,6 +56,9 @@ class DataFolder {
   /// Renames a damaged file to name + suffix, adding ".1", ".2", ... rather than replacing an
   /// earlier one. Returns the new name, or empty (logged) when the file could not be moved.
   static std::string KeepAside(std::string_view name, std::string_view suffix);
+
+ private:
+  static bool InitAt(const std::string& path);
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ struct AudioState {
   std::vector<AudioSource*> walk;    // Update's copy of owners, kept so a frame allocates nothing
   std::vector<AudioListener*> listeners;
   float listenerVolume = 1;
+  bool suspended = false;
+  std::vector<int> pausedVoices;  // the voices SetSuspended paused, resumed when it ends
 };
 
 AudioState& State() {
@@ -48,7 +50,7 @@ void AudioSystem::Init(bool headless) {
       Log::Info("Audio: null backend (" + whyNot + ")");
     }
   }
-  s.backend->SetListenerGain(s.listenerVolume);
+  s.backend->SetListenerGain(s.suspended ? 0.0f : s.listenerVolume);
 }
 
 void AudioSystem::Shutdown() {
@@ -58,6 +60,7 @@ void AudioSystem::Shutdown() {
   for (AudioSource* owner : owners)
     if (owner) owner->OnVoiceLost();
   s.owners.clear();
+  s.pausedVoices.clear();
   s.backend.reset();
 }
 
@@ -67,11 +70,14 @@ void AudioSystem::Reset() {
   s.listeners.clear();
   s.walk.clear();
   s.listenerVolume = 1;
+  s.suspended = false;
+  s.pausedVoices.clear();
 }
 
 void AudioSystem::Update() {
   AudioState& s = State();
-  if (!s.backend) return;
+  // A suspended voice is paused, not ended: nothing is advanced or given back meanwhile.
+  if (!s.backend || s.suspended) return;
   // Sources release their voices while being advanced, so walk a copy.
   s.walk.assign(s.owners.begin(), s.owners.end());
   for (AudioSource* owner : s.walk)
@@ -106,8 +112,31 @@ float AudioSystem::listenerVolume() { return State().listenerVolume; }
 void AudioSystem::SetListenerVolume(float volume) {
   AudioState& s = State();
   s.listenerVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (s.backend) s.backend->SetListenerGain(s.listenerVolume);
+  if (s.backend && !s.suspended) s.backend->SetListenerGain(s.listenerVolume);
 }
+
+void AudioSystem::SetSuspended(bool suspended) {
+  AudioState& s = State();
+  if (s.suspended == suspended) return;
+  s.suspended = suspended;
+  if (!s.backend) return;
+  if (suspended) {
+    s.pausedVoices.clear();
+    for (int voice = 0; voice < static_cast<int>(s.owners.size()); ++voice) {
+      if (!s.owners[voice] || !s.backend->IsPlaying(voice)) continue;
+      s.backend->Pause(voice);
+      s.pausedVoices.push_back(voice);
+    }
+    s.backend->SetListenerGain(0);
+    return;
+  }
+  for (int voice : s.pausedVoices)
+    if (voice < static_cast<int>(s.owners.size()) && s.owners[voice]) s.backend->Resume(voice);
+  s.pausedVoices.clear();
+  s.backend->SetListenerGain(s.listenerVolume);
+}
+
+bool AudioSystem::suspended() { return State().suspended; }
 
 int AudioSystem::AcquireVoice(AudioSource* owner) {
   AudioBackend& b = backend();

@@ -38,6 +38,12 @@ class AudioSystem {
   /// Sources holding a voice now (playing, paused or waiting for a delayed start).
   static int activeVoiceCount();
 
+  /// A paused game (a minimised or unfocused window): every playing voice is paused and the
+  /// output muted, and the same voices play on from where they were when the suspension ends.
+  /// Sources keep their state; the voices are still theirs, and Update does nothing meanwhile.
+  static void SetSuspended(bool suspended);
+  static bool suspended();
+
   /// Master volume of every sound, in [0, 1] (AudioListener::volume).
   static float listenerVolume();
   static void SetListenerVolume(float volume);

@@ -173,8 +173,10 @@ void Player::Start() { Create(); }
 
 void Player::Update() {
   if (skin) skin->RecordPath();
-  // Test key: a kick of node 0 along its own up axis.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !list_FrameElements.empty()) {
+  // Test key: a kick of node 0 along its own up axis. Not on a level, where Space is the Start
+  // and Stop key: a run started from the keyboard must go as one started with the pointer.
+  const bool onLevel = Globals::gameState == State::gameLoaded || Globals::gameState == State::gameStarted;
+  if (!onLevel && engine::Input::GetKeyDown(engine::KeyCode::Space) && !list_FrameElements.empty()) {
     const FrameElement& node = *list_FrameElements[0];
     if (node.rigidBody2D && node.transform)
       node.rigidBody2D->AddForce(Vector2(node.transform->up()) * bounciness);

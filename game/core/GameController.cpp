@@ -303,6 +303,10 @@ void GameController::SolveButtonTimer() {
 void GameController::StopTap() {
   if (!engine::Input::GetMouseButtonDown(0) || Globals::gameState != State::gameStarted) return;
   if (engine::Time::frameCount() == startFrame_) return;  // the press that pressed Start
+  StopByPlayer();
+}
+
+void GameController::StopByPlayer() {
   StopGame();
   if (Menu::main) {
     SetActive(Menu::main->tapAnywhere, false);

@@ -65,6 +65,9 @@ class GameController : public engine::Component {
   /// Ends the run and rebuilds the level, whatever the state. The old copy is destroyed at once:
   /// a component of the level that calls this must return without touching itself afterwards.
   void StopGame();
+  /// The player's stop of a run (a tap anywhere, the Space or Enter key): StopGame, and the
+  /// game screen shows Start again.
+  void StopByPlayer();
   /// Rebuilds the level keeping the effectors the player placed.
   void RestartLevel();
   /// Deletes the trails of earlier runs and hides the clear-trail button.

@@ -5,6 +5,7 @@
 #include "engine/render/PostEffect.h"
 #include "game/scenery/Background.h"
 #include "game/scenery/GlowMesh.h"
+#include "game/scenery/LetterboxBars.h"
 #include "game/scenery/Particle.h"
 #include "game/scenery/GrassProcedural.h"
 #include "game/scenery/PostEffectGlow.h"
@@ -14,6 +15,7 @@ namespace game {
 
 void RegisterSceneryTypes(engine::TypeRegistry& registry) {
   registry.Register<GlowMesh>();
+  registry.Register<LetterboxBars>();
   registry.Register<Particle>();
   registry.Register<GrassProcedural>();
   registry.Register<RockProcedural>();

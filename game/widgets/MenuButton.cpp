@@ -107,7 +107,7 @@ bool MenuButton::PointerUpDown() {
   targetScale = 1;
   SetTargetColors(&Transition::normalColor);
   hovered_ = over && !engine::Input::GetMouseButton(0) && !engine::Input::pointerIsTouch() && CheckRaycast(pos);
-  if (hovered_) targetScale = hoverScale;
+  if (hovered_ || focused_) targetScale = hoverScale;
 
   if (over && engine::Input::GetMouseButtonDown(0) && CheckRaycast(pos)) {
     btnLocked = true;

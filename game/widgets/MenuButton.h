@@ -101,6 +101,9 @@ class MenuButton : public engine::Component {
   void SimulateClick();
   /// The mouse rests over the button (last PointerUpDown).
   bool hovered() const { return hovered_; }
+  /// The keyboard's focus is on the button (KeyboardControls): it grows as under the mouse.
+  void SetFocused(bool focused) { focused_ = focused; }
+  bool focused() const { return focused_; }
 
   void Awake() override;
   void Start() override;
@@ -119,6 +122,7 @@ class MenuButton : public engine::Component {
   float targetScale = 1;
   bool btnLocked = false;
   bool hovered_ = false;
+  bool focused_ = false;
   bool interactableOld = true;
   engine::Ref<engine::GraphicRaycaster> raycaster;
   engine::Ref<engine::Canvas> canvas;

@@ -14,6 +14,7 @@
 #include "engine/app/DemoRegistry.h"
 #include "engine/app/Device.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -243,6 +245,57 @@ TEST_F(ApplicationTest, MinimisedOrUnfocusedWindowPausesTheClocks) {
   }
 }
 
+// A paused game's sound stops where it is and goes on from there; presses made while paused,
+// and the click that gives the focus back, never reach the game.
+TEST_F(ApplicationTest, PauseSuspendsTheSoundAndKeepsPressesFromTheGame) {
+  CommandLineOptions o = Headless();
+  o.headless = false;
+  Application app(o);
+  ASSERT_TRUE(app.Init());
+  auto push = [&](SDL_Event e) { SDL_PushEvent(&e); };
+  auto window = [&](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(app.window());
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+  };
+  auto mouse = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 100;
+    return e;
+  };
+  auto key = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_SPACE;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    return e;
+  };
+  app.Tick();
+  push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+  app.Tick();
+  EXPECT_TRUE(engine::AudioSystem::suspended());
+  push(key(SDL_KEYDOWN));
+  push(mouse(SDL_MOUSEBUTTONDOWN));
+  app.Tick();
+  push(window(SDL_WINDOWEVENT_FOCUS_GAINED));  // then the click on the window that brought it back
+  push(mouse(SDL_MOUSEBUTTONDOWN));
+  app.Tick();
+  EXPECT_FALSE(engine::AudioSystem::suspended());
+  EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Space));
+  EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+  push(mouse(SDL_MOUSEBUTTONUP));
+  app.Tick();
+  EXPECT_FALSE(engine::Input::GetMouseButtonUp(0)) << "the focusing click's release goes with it";
+  push(mouse(SDL_MOUSEBUTTONDOWN));
+  app.Tick();
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "the next click is the player's";
+}
+
 TEST_F(ApplicationTest, WindowResizeUpdatesTheScreenAndF11TogglesFullscreen) {
   CommandLineOptions o = Headless();
   o.headless = false;
@@ -267,6 +320,46 @@ TEST_F(ApplicationTest, WindowResizeUpdatesTheScreenAndF11TogglesFullscreen) {
   pressF11();
   app.Tick();
   EXPECT_FALSE(SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Alt+Enter toggles as F11 does and is no Enter for the game; the mode chosen is kept for the
+// next start, and --windowed / --fullscreen win over it for one run.
+TEST_F(ApplicationTest, FullscreenChoiceIsKeptAndTheCommandLineWins) {
+  CommandLineOptions o = Headless();
+  o.headless = false;
+  auto pressAltEnter = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&e);
+  };
+  {
+    Application app(o);
+    ASSERT_TRUE(app.Init());
+    EXPECT_FALSE(app.fullscreen());
+    pressAltEnter(SDL_KEYDOWN);
+    app.Tick();
+    pressAltEnter(SDL_KEYUP);
+    app.Tick();
+    EXPECT_TRUE(app.fullscreen());
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Return)) << "the game never saw the Enter";
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Return));
+  }
+  EXPECT_NE(dir.Read("settings.json").find("\"Fullscreen\": 1"), std::string::npos);
+  {
+    Application app(o);
+    ASSERT_TRUE(app.Init());
+    EXPECT_TRUE(app.fullscreen()) << "the next start opens as the player left it";
+  }
+  o.fullscreen = false;
+  {
+    Application app(o);
+    ASSERT_TRUE(app.Init());
+    EXPECT_FALSE(app.fullscreen());
+  }
+  EXPECT_NE(dir.Read("settings.json").find("\"Fullscreen\": 1"), std::string::npos) << "--windowed is for one run";
 }
 
 TEST_F(ApplicationTest, QuitEndsTheLoopAfterTheFrameWithItsExitCode) {

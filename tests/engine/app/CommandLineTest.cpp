@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -29,6 +33,20 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
   EXPECT_EQ(CommandLine::DefaultContentDir(), WOBBLE_CONTENT_DIR);
   EXPECT_TRUE(r.options.dataDir.empty());
   EXPECT_TRUE(r.options.lang.empty());
+  EXPECT_FALSE(r.options.fullscreen.has_value()) << "the window opens as the player last left it";
+}
+
+TEST(CommandLine, WindowModeAndSizeOptions) {
+  auto r = Parse({"--fullscreen", "--width", "900", "--height=700"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.fullscreen, true);
+  EXPECT_EQ(r.options.width, 900);
+  EXPECT_EQ(r.options.height, 700);
+  r = Parse({"--windowed", "--size", "800x600", "--height", "1000"});  // the last one wins
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.fullscreen, false);
+  EXPECT_EQ(r.options.width, 800);
+  EXPECT_EQ(r.options.height, 1000);
 }
 
 TEST(CommandLine, EveryOptionIsStored) {
@@ -89,6 +107,11 @@ TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
       {{"--size", "0x720"}, "0x720"},
       {{"--size", "10x720"}, "10x720"},
       {{"--size", "1280x99999"}, "1280x99999"},
+      {{"--width", "10"}, "'10'"},
+      {{"--height", "tall"}, "tall"},
+      {{"--width"}, "--width"},
+      {{"--fullscreen=1"}, "--fullscreen"},
+      {{"--fullscreen", "--windowed"}, "together"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv{"wobble"};
@@ -104,8 +127,29 @@ TEST(CommandLine, BadLinesAreErrorsNamingTheProblem) {
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = CommandLine::Usage();
   for (const char* option : {"--level", "--autoplay", "--headless", "--frames", "--draw-every-frame", "--screenshot", "--data-dir",
-                             "--lang", "--demo", "--content", "--size", "--version", "--help"})
+                             "--lang", "--demo", "--content", "--size", "--width", "--height", "--fullscreen",
+                             "--windowed", "--version", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// The installed tree as GNUInstallDirs lays it out: P/bin/wobble finds P/share/wobble, wherever
+// P is; a folder without the main scene is no content folder.
+TEST(CommandLine, InstalledContentIsFoundBesideTheExecutable) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "wobble-install-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path prefix = pattern;
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/wobble/scenes");
+  EXPECT_EQ(CommandLine::InstalledContentDir(prefix / "bin"), "") << "no main scene yet";
+  std::ofstream(prefix / "share/wobble/scenes/main.json") << "{}";
+  EXPECT_EQ(CommandLine::InstalledContentDir(prefix / "bin"), (prefix / "share/wobble").string());
+  const fs::path moved = prefix.string() + "-moved";
+  fs::rename(prefix, moved);
+  EXPECT_EQ(CommandLine::InstalledContentDir(moved / "bin"), (moved / "share/wobble").string());
+  EXPECT_EQ(CommandLine::InstalledContentDir(moved / "share/wobble"), "");
+  EXPECT_EQ(CommandLine::InstalledContentDir(""), "");
+  fs::remove_all(moved);
 }
 
 }  // namespace

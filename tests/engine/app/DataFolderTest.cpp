@@ -7,6 +7,12 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/app/DataFolder.h"
@@ -22,6 +28,21 @@ class DataFolderTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     ASSERT_FALSE(dir.path().empty());
+  }
+  /// Runs `body` with files limited to `bytes` (a limit that binds root too; SIGXFSZ ignored),
+  /// so a write past it really fails; both are restored after.
+  template <class Body>
+  static auto UnderFileSizeLimit(rlim_t bytes, Body body) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto result = body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return result;
   }
   TempDir dir;
 };
@@ -110,16 +131,8 @@ TEST_F(DataFolderTest, FolderThatCannotBeCreatedFallsBackToMemory) {
 TEST_F(DataFolderTest, FailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(DataFolder::Init(dir.str()));
   ASSERT_TRUE(DataFolder::WriteText("savedata.json", "old"));
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   engine::LogCapture log;
-  bool written = DataFolder::WriteText("savedata.json", std::string(4096, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool written = UnderFileSizeLimit(64, [] { return DataFolder::WriteText("savedata.json", std::string(4096, 'n')); });
   EXPECT_FALSE(written);
   EXPECT_TRUE(log.Contains("cannot write"));
   EXPECT_EQ(dir.Read("savedata.json"), "old");
@@ -173,6 +186,103 @@ TEST_F(DataFolderTest, ASecondGameOnTheFolderReadsButNeverWrites) {
   EXPECT_FALSE(dir.Has("savedata.json.tmp.Ab12Cd"));
   EXPECT_TRUE(DataFolder::WriteText("savedata.json", "second game's progress"));
   EXPECT_EQ(dir.Read("savedata.json"), "second game's progress");
+}
+
+}  // namespace
+
+namespace {
+
+// The folder of an empty --data-dir follows XDG, and the files of SDL's doubled-name folder
+// that earlier builds used are moved there once, leaving nothing behind.
+class DataFolderHomeTest : public DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("HOME", dir.str().c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  void TearDown() override {
+    engine::Engine::Reset();  // releases the lock before the folder goes
+    for (const auto& [name, value] : saved_) value ? (void)::setenv(name, value->c_str(), 1) : (void)::unsetenv(name);
+  }
+  std::filesystem::path Old() const { return dir / ".local/share/Wobble/Wobble"; }
+  std::filesystem::path New() const { return dir / ".local/share/wobble"; }
+  void WriteOld(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories(Old());
+    std::ofstream(Old() / name, std::ios::binary) << text;
+  }
+  static std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DataFolderHomeTest, DefaultFolderFollowsXdgDataHome) {
+  EXPECT_EQ(DataFolder::DefaultPath(), New().string());
+  ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+  EXPECT_EQ(DataFolder::DefaultPath(), (dir / "xdg/wobble").string());
+  ::setenv("XDG_DATA_HOME", "relative/path", 1);  // invalid by the XDG rules
+  EXPECT_EQ(DataFolder::DefaultPath(), New().string());
+  ::unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(DataFolder::Init());
+  EXPECT_EQ(DataFolder::path(), New().string());
+  EXPECT_TRUE(DataFolder::WriteText("savedata.json", "{}"));
+  EXPECT_TRUE(std::filesystem::exists(New() / "savedata.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".local/share/Wobble")) << "the old folder is never made";
+}
+
+TEST_F(DataFolderHomeTest, OldFolderIsMovedOnceAndRemoved) {
+  WriteOld("savedata.json", "progress");
+  WriteOld("settings.json", "settings");
+  WriteOld("savedata.json.bad", "damaged, kept aside");
+  WriteOld("settings.json.tmp.Ab12Cd", "an interrupted write");
+  WriteOld("lock", "");
+  engine::LogCapture log;
+  ASSERT_TRUE(DataFolder::Init());
+  EXPECT_EQ(DataFolder::path(), New().string());
+  EXPECT_EQ(ReadFile(New() / "savedata.json"), "progress");
+  EXPECT_EQ(ReadFile(New() / "settings.json"), "settings");
+  EXPECT_EQ(ReadFile(New() / "savedata.json.bad"), "damaged, kept aside");
+  EXPECT_FALSE(std::filesystem::exists(New() / "settings.json.tmp.Ab12Cd"));
+  EXPECT_TRUE(log.Contains("moved 3 file(s)"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".local/share/Wobble")) << "the doubled folder is gone";
+  struct stat st {};
+  ASSERT_EQ(::stat((New() / "savedata.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+
+  engine::Engine::Reset();
+  WriteOld("savedata.json", "stale copy");  // a file of a name the new folder has is never taken
+  ASSERT_TRUE(DataFolder::Init());
+  EXPECT_EQ(ReadFile(New() / "savedata.json"), "progress");
+  EXPECT_EQ(ReadFile(Old() / "savedata.json"), "stale copy");
+}
+
+// A copy that cannot be written (a file size limit, which binds root too) moves nothing: the
+// copies already made are removed, the old files stay whole and this run uses them.
+TEST_F(DataFolderHomeTest, FailedMoveKeepsTheOldFilesAndUsesThem) {
+  WriteOld("analytics.jsonl", "small");
+  WriteOld("savedata.json", std::string(8192, 'p'));
+  engine::LogCapture log;
+  const bool persistent = UnderFileSizeLimit(1024, [] { return DataFolder::Init(); });
+  EXPECT_TRUE(persistent);
+  EXPECT_TRUE(log.Contains("cannot move 'savedata.json'"));
+  EXPECT_EQ(DataFolder::path(), Old().string()) << "this run goes on with the old files";
+  EXPECT_EQ(ReadFile(Old() / "savedata.json"), std::string(8192, 'p'));
+  EXPECT_EQ(ReadFile(Old() / "analytics.jsonl"), "small");
+  EXPECT_FALSE(std::filesystem::exists(New() / "analytics.jsonl")) << "the copy made before the failure is removed";
+
+  engine::Engine::Reset();  // the next start, without the limit, moves them
+  ASSERT_TRUE(DataFolder::Init());
+  EXPECT_EQ(DataFolder::path(), New().string());
+  EXPECT_EQ(ReadFile(New() / "savedata.json"), std::string(8192, 'p'));
+  EXPECT_FALSE(std::filesystem::exists(Old()));
 }
 
 }  // namespace

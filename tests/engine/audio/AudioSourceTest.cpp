@@ -276,4 +276,26 @@ TEST_F(AudioSourceTest, SecondListenerIsWarnedAbout) {
   EXPECT_EQ(log.Count("There are 2 audio listeners in the scene"), 1);
 }
 
+// A paused game (a minimised window) suspends the sound: the playing voice stops where it is
+// and the output is muted; it plays on from there when the suspension ends.
+TEST_F(AudioSourceTest, SuspendedSoundHoldsItsPlaceAndPlaysOn) {
+  AudioSource* source = NewSource(second);
+  source->SetLoop(true);
+  source->Play();
+  Step(Frames(0.25));
+  auto& backend = static_cast<NullAudioBackend&>(AudioSystem::backend());
+  AudioSystem::SetSuspended(true);
+  const int at = source->timeSamples();
+  EXPECT_EQ(backend.listenerGain(), 0.0f);
+  Step(Frames(0.5));  // frames a paused game would not run: the voice still holds its place
+  EXPECT_EQ(source->timeSamples(), at);
+  AudioSystem::SetListenerVolume(0.5f);  // a volume set meanwhile waits for the end of the suspension
+  EXPECT_EQ(backend.listenerGain(), 0.0f);
+  AudioSystem::SetSuspended(false);
+  EXPECT_EQ(backend.listenerGain(), 0.5f);
+  Step(Frames(0.25));
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->timeSamples(), at + 0.25 * kRate, 2 * kOneFrameOfSamples);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/core/Level.h"
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
+#include "game/scenery/LetterboxBars.h"
 #include "game/widgets/MenuButton.h"
 
 namespace menutest {
@@ -150,6 +151,41 @@ TEST_P(FramingTest, AWindowChangedOnTheFinishScreenKeepsThePlayerThere) {
   EXPECT_TRUE(menu().scr_Finish->activeSelf());
   ASSERT_TRUE(game::Level::current);
   EXPECT_EQ(game::Level::current->GetInstanceID(), finished);
+}
+
+// Letterbox and pillarbox: the bars cover the window outside the designed view, exactly, so
+// nothing that reaches past the view (a rock's foot, the menu's hills) shows in them; they sit
+// under every screen and take no press.
+TEST_P(FramingTest, BarsCoverTheWindowOutsideTheDesignedView) {
+  const WindowCase& c = GetParam();
+  const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+  Boot();
+  Load(1);
+  Resize(c.width, c.height);
+  const auto* letterbox = engine::GameObject::Find("Canvas/Letterbox");
+  ASSERT_NE(letterbox, nullptr);
+  EXPECT_EQ(letterbox->transform()->GetSiblingIndex(), 0) << "drawn under every screen";
+  const auto* bars = letterbox->GetComponent<game::LetterboxBars>();
+  ASSERT_NE(bars, nullptr);
+  const Rect view = bars->DesignedRect();
+  EXPECT_NEAR(view.width / view.height, kDesignedHalfWidth / kDesignedHalfHeight, 0.01f);
+  float covered = 0;
+  for (const auto& bar : bars->bars()) {
+    ASSERT_TRUE(bar);
+    if (!bar->gameObject()->activeInHierarchy()) continue;
+    const Rect r = ScreenRect(bar->transform());
+    EXPECT_TRUE(Inside(r, w, h));
+    EXPECT_FALSE(bar->raycastTarget);
+    // No bar reaches into the designed view.
+    EXPECT_TRUE(r.x + r.width <= view.x + 0.5f || r.x >= view.x + view.width - 0.5f || r.y + r.height <= view.y + 0.5f ||
+                r.y >= view.y + view.height - 0.5f);
+    covered += r.width * r.height;
+  }
+  const float outside = w * h - view.width * view.height;
+  EXPECT_NEAR(covered, outside, (w + h) * 2) << "the bars cover all the window but the view, to a pixel's rim";
+  if (c.width * 9 == c.height * 16) {
+    EXPECT_EQ(covered, 0.0f) << "a 16:9 window has no bars";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FramingTest,
