@@ -6,8 +6,8 @@
 #   P/share/icons/hicolor/     icons 16 to 512 pixels and scalable (tools/icon)
 # Nothing installed names the prefix, so the tree can be moved.
 
-set(WOBBLE_SCREENSHOT_URL "https://raw.githubusercontent.com/wobble-game/wobble/main/docs"
-    CACHE STRING "Where docs/ is published: the metainfo's screenshots are docs/*.png there")
+set(WOBBLE_SCREENSHOT_URL "https://example.com/wobble/docs"
+    CACHE STRING "Where docs/ is published (a stand-in until the game has a site): the metainfo's screenshots are docs/*.png there")
 
 install(TARGETS wobble RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/wobble
