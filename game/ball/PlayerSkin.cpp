@@ -1,5 +1,6 @@
 #include "game/ball/PlayerSkin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -140,9 +141,15 @@ void PlayerSkin::PlaceRim(Player& p) {
   p.meshSkin->SetColor(p.color);
 }
 
-bool PlayerSkin::IsOutsideView(Vector2 barycenter, float halfHeight, float aspect) {
-  return std::fabs(barycenter.y) - kViewMargin > halfHeight ||
-         std::fabs(barycenter.x) - kViewMargin > halfHeight * aspect;
+bool PlayerSkin::IsOutsideView(Vector2 barycenter, Vector2 half) {
+  return std::fabs(barycenter.y) - kViewMargin > half.y || std::fabs(barycenter.x) - kViewMargin > half.x;
+}
+
+Vector2 PlayerSkin::DesignedHalfExtents(const engine::Camera& camera) {
+  const float shownHalfHeight = camera.viewHalfHeight();
+  const float shownHalfWidth = shownHalfHeight * camera.aspect();
+  if (camera.minimumHalfWidth <= 0.0f) return {shownHalfWidth, shownHalfHeight};
+  return {std::min(shownHalfWidth, camera.minimumHalfWidth), std::min(shownHalfHeight, camera.orthographicSize)};
 }
 
 // Only a run can be stopped: a ball waiting at its start, or one rolling on behind the finish
@@ -152,7 +159,7 @@ void PlayerSkin::StopIfOutsideView(const Player& p) {
   if (Globals::gameState != State::gameStarted) return;
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  if (!IsOutsideView(Vector2(p.barycenter), camera->viewHalfHeight(), camera->aspect())) return;
+  if (!IsOutsideView(Vector2(p.barycenter), DesignedHalfExtents(*camera))) return;
   if (GameController::main) GameController::main->StopGame();
   else engine::Log::ErrorOnce("PlayerSkin.noController", "PlayerSkin: the ball left the view but there is no GameController");
 }

@@ -23,6 +23,10 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/Reflect.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class Player;
@@ -66,8 +70,12 @@ class PlayerSkin : public engine::Component {
                           std::vector<Vector2>& scratch);
 
   /// Whether the barycenter lies more than kViewMargin beyond an edge of an orthographic view
-  /// of half-height `halfHeight` and `aspect` (width / height) centred on the world origin.
-  static bool IsOutsideView(Vector2 barycenter, float halfHeight, float aspect);
+  /// of half-extents `half` (width, height) centred on the world origin.
+  static bool IsOutsideView(Vector2 barycenter, Vector2 half);
+  /// The half-extents of the level's designed view: the camera's half-height by its minimum
+  /// half-width. Bars cover the window beyond it, so a run ends at the same place at every
+  /// window shape. A camera without a minimum width uses the view it shows.
+  static Vector2 DesignedHalfExtents(const engine::Camera& camera);
 
  private:
   Player* player() const;

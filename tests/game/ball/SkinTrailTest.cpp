@@ -175,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SkinViewTest, MeasuresFromTheOriginWithAOneUnitMargin) {
-  EXPECT_TRUE(PlayerSkin::IsOutsideView({0, 6.01f}, 5, 2));
-  EXPECT_FALSE(PlayerSkin::IsOutsideView({10.99f, -5.99f}, 5, 2));
-  EXPECT_TRUE(PlayerSkin::IsOutsideView({-11.01f, 0}, 5, 2));
+  EXPECT_TRUE(PlayerSkin::IsOutsideView({0, 6.01f}, {10, 5}));
+  EXPECT_FALSE(PlayerSkin::IsOutsideView({10.99f, -5.99f}, {10, 5}));
+  EXPECT_TRUE(PlayerSkin::IsOutsideView({-11.01f, 0}, {10, 5}));
 }
 
 }  // namespace skintest

@@ -136,6 +136,31 @@ TEST_P(FramingTest, TheDesignedViewAndTheControlsFitAndEveryLevelWaitsAndRuns) {
   }
 }
 
+// The run ends one unit past the designed view whatever the window shows beyond it under its
+// bars, so an attempt goes the same way at every window shape.
+TEST_P(FramingTest, ARunEndsOneUnitPastTheDesignedViewAtEveryWindowShape) {
+  const WindowCase& c = GetParam();
+  Boot();
+  Load(1);
+  Resize(c.width, c.height);
+  const struct {
+    Vector2 at;
+    bool ends;
+  } places[] = {{{0, -kDesignedHalfHeight - 1.1f}, true}, {{kDesignedHalfWidth + 1.1f, 0}, true},
+                {{0, kDesignedHalfHeight + 1.1f}, true}, {{kDesignedHalfWidth + 0.8f, -kDesignedHalfHeight - 0.8f}, false}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(std::to_string(place.at.x) + ", " + std::to_string(place.at.y));
+    ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+    Step(Frames(0.6));
+    game::GameController::main->StartGame();
+    ASSERT_EQ(Globals::gameState, State::gameStarted);
+    ASSERT_FALSE(game::Player::collection.empty());
+    game::Player::collection.front()->Teleport(place.at);
+    Step(1);
+    EXPECT_EQ(Globals::gameState != State::gameStarted, place.ends);
+  }
+}
+
 TEST_P(FramingTest, AWindowChangedOnTheFinishScreenKeepsThePlayerThere) {
   const WindowCase& c = GetParam();
   Boot();
