@@ -207,11 +207,9 @@ void Water::CreateMesh(float columnSpacing) {
                             " has no MeshFilter; the back plane is not drawn");
   }
 
-  outline_.clear();
-  for (int i = 0; i <= n; ++i) outline_.emplace_back(vertices[i].x, vertices[i].y);
-  outline_.emplace_back(0.5f, -0.5f);
-  outline_.emplace_back(-0.5f, -0.5f);
-  polygonColider2D->SetPath(0, outline_);
+  const int strips = (n + kOutlineStripColumns - 1) / kOutlineStripColumns;
+  polygonColider2D->SetPathCount(strips);
+  for (int s = 0; s < strips; ++s) polygonColider2D->SetPath(s, OutlineStrip(vertices, s, n));
 
   DropBottomOntoGround(vertices, n);
   const std::vector<Vector3> edge = EdgeRow(vertices, n);
@@ -281,19 +279,32 @@ void Water::UpdateSurface() {
     frontVertices_[j].z = 0.0f;
     backVertices_[j].y = y;
     backVertices_[j].z = 0.0f;
-    outline_[j].y = y;
   }
   if (mesh) mesh->AssignVertices(frontVertices_);
   if (meshBackPlane) meshBackPlane->AssignVertices(backVertices_);
-  // Rebuilding the trigger's shapes costs far more than the rest of the tick (a concave outline
-  // of N + 3 points is split into convex pieces again), so the outline is handed over only when
-  // some point has moved by a visible amount since the last time.
+  // Splitting an outline into convex pieces costs far more than the rest of the tick, so a strip
+  // of the trigger is handed over again only when one of its top points has moved by a visible
+  // amount since the last time; the strips the waves have not reached stay as they are.
   if (!polygonColider2D) return;
   const float tolerance = kOutlineTolerance * toLocal;
-  const std::vector<Vector2>& given = polygonColider2D->points();
-  bool moved = given.size() != outline_.size();
-  for (size_t j = 0; !moved && j < outline_.size(); ++j) moved = std::fabs(given[j].y - outline_[j].y) > tolerance;
-  if (moved) polygonColider2D->SetPath(0, outline_);
+  const int strips = polygonColider2D->pathCount();
+  for (int s = 0; s < strips; ++s) {
+    const std::vector<Vector2>& given = polygonColider2D->GetPath(s);
+    const int first = s * kOutlineStripColumns, last = std::min(first + kOutlineStripColumns, n);
+    bool moved = given.size() != static_cast<size_t>(last - first + 3);
+    for (int j = first; !moved && j <= last; ++j) moved = std::fabs(given[j - first].y - frontVertices_[j].y) > tolerance;
+    if (moved) polygonColider2D->SetPath(s, OutlineStrip(frontVertices_, s, n));
+  }
+}
+
+std::vector<Vector2> Water::OutlineStrip(const std::vector<Vector3>& vertices, int strip, int columns) {
+  const int first = strip * kOutlineStripColumns, last = std::min(first + kOutlineStripColumns, columns);
+  std::vector<Vector2> points;
+  points.reserve(static_cast<size_t>(last - first + 3));
+  for (int j = first; j <= last; ++j) points.emplace_back(vertices[j].x, vertices[j].y);
+  points.emplace_back(vertices[last].x, -0.5f);
+  points.emplace_back(vertices[first].x, -0.5f);
+  return points;
 }
 
 Vector2 Water::GetWaterlinePoint(float posX) const {
