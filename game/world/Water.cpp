@@ -52,14 +52,14 @@ Vector2 Unit(Vector2 v) {
 }  // namespace
 
 void Water::Reflect(engine::TypeBuilder<Water>& t) {
-  t.Field("waveScale", &Water::waveScale)
+  t.Field("waveScale", &Water::waveScale).Limits(0, 100)
       .Field("aSrc_WaterFlow", &Water::aSrc_WaterFlow)
-      .Field("tension", &Water::tension)
-      .Field("spread", &Water::spread)
-      .Field("damping", &Water::damping)
-      .Field("rippleStrength", &Water::rippleStrength)
-      .Field("spacing", &Water::spacing)
-      .Field("pressureFactor", &Water::pressureFactor)
+      .Field("tension", &Water::tension).Limits(0, 5000)
+      .Field("spread", &Water::spread).Limits(0, 2000)
+      .Field("damping", &Water::damping).Limits(0, 1)
+      .Field("rippleStrength", &Water::rippleStrength).Limits(0, 1000)
+      .Field("spacing", &Water::spacing).Limits(0.01, 100)
+      .Field("pressureFactor", &Water::pressureFactor).Limits(0, 10000)
       .Field("backPlane", &Water::backPlane)
       .Method("AddRipple", &Water::AddRipple);
 }
