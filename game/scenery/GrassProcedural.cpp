@@ -51,13 +51,13 @@ void GrassProcedural::Start() { OnColliderUpdate(); }
 
 void GrassProcedural::OnColliderUpdate() {
   if (!edgeCollider || !meshFilter) {
-    engine::Log::Error("GrassProcedural: " + gameObject()->GetPath() +
-                       " needs an EdgeCollider2D and a MeshFilter on the same object; no grass is built");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": GrassProcedural: needs an EdgeCollider2D and a MeshFilter on the same object; no grass is built");
     return;
   }
   const std::vector<Vector2>& path = edgeCollider->points();
   if (path.size() < 2)
-    engine::Log::Error("GrassProcedural: " + gameObject()->GetPath() + ": the polyline has fewer than 2 points; no blades");
+    engine::Log::Error(gameObject()->ContentPlace() + ": GrassProcedural: the polyline has fewer than 2 points; no blades");
   std::shared_ptr<engine::Mesh> built = GenerateGrassMesh(path);
   built->RecalculateBounds();
   meshFilter->SetMesh(built);

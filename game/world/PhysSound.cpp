@@ -35,11 +35,11 @@ void PhysSound::Awake() { rb = GetComponent<engine::Rigidbody2D>(); }
 
 void PhysSound::Start() {
   if (clips_Impact.empty())
-    engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": clips_Impact is empty; no impact sounds");
-  if (!rb) engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": no Rigidbody2D on the object; no sounds");
+    engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: clips_Impact is empty; no impact sounds");
+  if (!rb) engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: no Rigidbody2D on the object; no sounds");
   if (maxIterations < 1) {
     // Sound.Play would refuse every copy: the impacts would be silent for a typing slip.
-    engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": maxIterations: must be 1 or more, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: maxIterations: must be 1 or more, got " +
                        std::to_string(maxIterations) + "; 1 is used");
     maxIterations = 1;
   }

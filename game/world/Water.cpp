@@ -91,7 +91,7 @@ Water::Fit Water::FitBetweenWalls() {
   if (auto hit = engine::Physics2D::Raycast(WorldScene(), top, Vector2(1, 0), Mathf::Infinity, kWallMask)) xR = hit.point.x;
   else fit.rightWall = false;
   if (!fit.leftWall || !fit.rightWall)
-    engine::Log::Warning("Water: " + gameObject()->GetPath() + ": no wall on layer 8 to the " +
+    engine::Log::Warning(gameObject()->ContentPlace() + ": Water: no wall on layer 8 to the " +
                          (!fit.leftWall && !fit.rightWall ? std::string("left or right")
                           : !fit.leftWall                 ? std::string("left")
                                                           : std::string("right")) +
@@ -140,8 +140,7 @@ void Water::DropBottomOntoGround(std::vector<Vector3>& vertices, int columns) {
     bottom.y = t->InverseTransformPoint(Vector3(hit.point.x, hit.point.y, 0.0f)).y;
   }
   if (missed)
-    engine::Log::Warning("Water: " + gameObject()->GetPath() +
-                         ": no ground on layer 8 under some columns; they keep a flat bottom at the box's bottom");
+    engine::Log::Warning(gameObject()->ContentPlace() + ": Water: no ground on layer 8 under some columns; they keep a flat bottom at the box's bottom");
 }
 
 std::vector<Vector3> Water::EdgeRow(const std::vector<Vector3>& vertices, int columns) const {
@@ -164,19 +163,19 @@ void Water::CreateMesh(float columnSpacing) {
   polygonColider2D = GetComponent<engine::PolygonCollider2D>();
   engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
   if (!polygonColider2D || !filter) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() +
-                       " needs a PolygonCollider2D and a MeshFilter on the same object; it stays unbuilt");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": Water: needs a PolygonCollider2D and a MeshFilter on the same object; it stays unbuilt");
     pointCount = 0;
     return;
   }
   if (!(columnSpacing > 0.0f) || !std::isfinite(columnSpacing)) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() + ": Water.spacing: must be a positive number, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: Water.spacing: must be a positive number, got " +
                        std::to_string(columnSpacing) + "; using 0.1");
     columnSpacing = 0.1f;
   }
   const float height = transform()->lossyScale().y;
   if (!(height > 0.0f) || !std::isfinite(height)) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() + ": scale: the height must be a positive number, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: scale: the height must be a positive number, got " +
                        std::to_string(height) + "; it stays unbuilt");
     pointCount = 0;
     return;
@@ -184,7 +183,12 @@ void Water::CreateMesh(float columnSpacing) {
   FitBetweenWalls();
   const float width = std::fabs(transform()->lossyScale().x);
   // At least one column; a box wider than 10,000 columns is a content fault, not a water body.
-  const int n = std::clamp(static_cast<int>(std::ceil(width / columnSpacing - 1e-4f)), 1, 10000);
+  const float wanted = std::ceil(width / columnSpacing - 1e-4f);
+  if (!(wanted <= static_cast<float>(kMaxColumns)))
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: scale: the width needs more than " +
+                       std::to_string(kMaxColumns) + " columns at Water.spacing " + std::to_string(columnSpacing) +
+                       "; " + std::to_string(kMaxColumns) + " are built");
+  const int n = wanted <= static_cast<float>(kMaxColumns) ? std::max(static_cast<int>(wanted), 1) : kMaxColumns;
   pointCount = n + 1;
 
   std::vector<Vector3> vertices;
@@ -203,7 +207,7 @@ void Water::CreateMesh(float columnSpacing) {
   backVertices_ = vertices;
   if (backPlane) {
     if (auto* backFilter = backPlane->GetComponent<engine::MeshFilter>()) backFilter->SetMesh(meshBackPlane);
-    else engine::Log::Error("Water: " + gameObject()->GetPath() + ": Water.backPlane: " + backPlane->GetPath() +
+    else engine::Log::Error(gameObject()->ContentPlace() + ": Water: Water.backPlane: " + backPlane->GetPath() +
                             " has no MeshFilter; the back plane is not drawn");
   }
 

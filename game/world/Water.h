@@ -54,6 +54,8 @@ class Water : public engine::Component {
   static constexpr int kNodeLayer = 6;
   /// The surface springs' step, seconds, whatever the physics step length.
   static constexpr float kSimulationStep = 1.0f / 60.0f;
+  /// The most columns a body builds.
+  static constexpr int kMaxColumns = 10000;
   /// Columns per strip of the trigger outline (one path of the collider each, top points
   /// first, then its two bottom corners).
   static constexpr int kOutlineStripColumns = 6;

@@ -129,6 +129,9 @@ TEST_F(WaterTest, AFlatBoxOrABadSpacingIsAContentErrorAndNothingBreaks) {
   Water* coarse = MakeWater({0, 0}, {2, 1}, true, -1.0f);
   EXPECT_EQ(log.Count("Water.spacing: must be a positive number"), 1);
   EXPECT_EQ(coarse->GetPointCount(), 21);  // 0.1 instead
+  Water* fine = MakeWater({0, 0}, {2, 1}, true, 0.0001f);
+  EXPECT_EQ(log.Count("Water: Water: scale: the width needs more than 10000 columns"), 1);
+  EXPECT_EQ(fine->GetPointCount(), Water::kMaxColumns + 1);
   flat->Splash(0, 1.0f);
   flat->AddRipple();
   Step(5);
