@@ -1,8 +1,8 @@
 // bench_water: what water costs per physics tick. Two basins of rock, each holding a water body
 // 10 units wide (100 columns) with a ball floating in it; each iteration is one headless frame of
 // 1/60 s. "water:0" is the same scene with the basins dry (the balls rest on the bottom), so the
-// difference is the water's share: its springs, both meshes, the trigger outline rebuilt from the
-// waves (whenever a point has moved 0.02 units), and the buoyancy of every node inside. "WaterSurface" times one body's own tick alone
+// difference is the water's share: its springs, both meshes, the trigger's strips rebuilt from the
+// waves (a strip whenever one of its points has moved 0.02 units), and the buoyancy of every node inside. "WaterSurface" times one body's own tick alone
 // while its surface is moving. The goal for a whole level tick is 150 us; water is one part of it.
 
 #include <benchmark/benchmark.h>

@@ -14,8 +14,8 @@ namespace engine {
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Property("clip", &AudioSource::clip, &AudioSource::SetClip)
-      .Property("volume", &AudioSource::volume, &AudioSource::SetVolume)
-      .Property("pitch", &AudioSource::pitch, &AudioSource::SetPitch)
+      .Property("volume", &AudioSource::volume, &AudioSource::SetVolume).Limits(0, 1)
+      .Property("pitch", &AudioSource::pitch, &AudioSource::SetPitch).Limits(-3, 3)
       .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
       .Property("mute", &AudioSource::mute, &AudioSource::SetMute)
       .Field("playOnAwake", &AudioSource::playOnAwake)

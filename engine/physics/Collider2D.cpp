@@ -188,6 +188,16 @@ void Collider2D::MarkShapesDirty() {
   if (world_) world_->MarkDirty(this);
 }
 
+void Collider2D::MarkSomeShapesDirty() {
+  if (!world_) return;
+  // Any other pending reason (a move, a new body) already asks for the whole rebuild.
+  const bool some = b2body_ && (!dirty_ || someShapesDirty_);
+  world_->MarkDirty(this);
+  someShapesDirty_ = some;
+}
+
+bool Collider2D::RebuildChangedShapes(const Affine2D&) { return false; }
+
 void Collider2D::ReportError(std::string_view what) const {
   // Named as content errors are: the file, the object, the component.
   std::string path = gameObject() ? gameObject()->ContentPlace() : std::string("(no object)");
@@ -201,6 +211,14 @@ float Collider2D::MaxScale(const Affine2D& m) {
 
 void Collider2D::Rebuild() {
   dirty_ = false;
+  const bool some = someShapesDirty_;
+  someShapesDirty_ = false;
+  if (some && b2body_ && RebuildChangedShapes(toBody_)) {
+    if (!fixtures_.empty()) {
+      if (body_) body_->OnShapesChanged();
+      return;
+    }
+  }
   DestroyShapes(true);
   if (!world_) return;
   Transform* t = transform();
@@ -254,7 +272,7 @@ void Collider2D::DestroyShapes(bool updateMass) {
   }
 }
 
-void Collider2D::AddShape(const b2Shape& shape) {
+b2Fixture* Collider2D::AddShape(const b2Shape& shape) {
   b2FixtureDef def;
   def.shape = &shape;
   def.density = density_;
@@ -263,18 +281,25 @@ void Collider2D::AddShape(const b2Shape& shape) {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixtures_.push_back(b2body_->CreateFixture(&def));
+  return fixtures_.back();
 }
 
-bool Collider2D::AddPolygon(const Vector2* points, int count, float radius) {
+b2Fixture* Collider2D::AddPolygon(const Vector2* points, int count, float radius) {
   b2Vec2 pts[b2_maxPolygonVertices];
-  if (count > b2_maxPolygonVertices) return false;
+  if (count > b2_maxPolygonVertices) return nullptr;
   for (int i = 0; i < count; ++i) pts[i] = ToB2(points[i]);
-  if (!HoldablePolygon(pts, count)) return false;
+  if (!HoldablePolygon(pts, count)) return nullptr;
   b2PolygonShape shape;
   shape.Set(pts, count);
   shape.m_radius = radius;
-  AddShape(shape);
-  return true;
+  return AddShape(shape);
+}
+
+void Collider2D::RemoveShape(b2Fixture* fixture) {
+  auto it = std::find(fixtures_.begin(), fixtures_.end(), fixture);
+  if (it == fixtures_.end()) return;
+  fixtures_.erase(it);
+  b2body_->DestroyFixture(fixture);
 }
 
 void Collider2D::SyncPose() {

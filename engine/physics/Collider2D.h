@@ -68,11 +68,20 @@ class Collider2D : public Component {
   /// the frame of the Box2D body the shapes go to (scale included); the offset is not applied
   /// yet. Returns false, after ReportError, when the shape is invalid.
   virtual bool BuildShapes(const Affine2D& toBody) = 0;
-  void AddShape(const b2Shape& shape);
-  /// A convex polygon in body space; false when it is too small or thin for Box2D to hold.
-  bool AddPolygon(const Vector2* points, int count, float radius);
+  b2Fixture* AddShape(const b2Shape& shape);
+  /// A convex polygon in body space; null when it is too small or thin for Box2D to hold.
+  b2Fixture* AddPolygon(const Vector2* points, int count, float radius);
+  /// Removes one shape added by AddShape/AddPolygon.
+  void RemoveShape(b2Fixture* fixture);
   /// Rebuilds the shapes before the world's next step or query.
   void MarkShapesDirty();
+  /// Like MarkShapesDirty, but only some of the shapes changed and the collider can replace just
+  /// those (RebuildChangedShapes): the body, its frame and the other shapes stay as they are.
+  void MarkSomeShapesDirty();
+  /// Replaces the shapes that changed since the last build, on the body and frame they were
+  /// built for; false (having changed nothing) when only a whole rebuild will do.
+  virtual bool RebuildChangedShapes(const Affine2D& toBody);
+  const Affine2D& builtFrame() const { return toBody_; }
   /// Logs `what` once for this collider, naming the collider type and its object's path.
   void ReportError(std::string_view what) const;
   /// The largest axis scale of a map (how a circle's radius grows).
@@ -110,6 +119,7 @@ class Collider2D : public Component {
   PhysicsWorld2D* world_ = nullptr;
   int registryIndex_ = -1;
   bool dirty_ = false;
+  bool someShapesDirty_ = false;  // the pending rebuild may be RebuildChangedShapes
   Rigidbody2D* body_ = nullptr;  // attached body while shapes exist, else null
   b2Body* b2body_ = nullptr;     // the Box2D body holding the shapes
   b2Body* ownStatic_ = nullptr;  // our own static body when there is no Rigidbody2D

@@ -176,6 +176,7 @@ void PhysicsWorld2D::RemoveJoint(Joint2D* joint) {
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D* collider) {
+  collider->someShapesDirty_ = false;  // a whole rebuild, unless the caller narrows it again
   if (collider->dirty_) return;
   collider->dirty_ = true;
   dirtyColliders_.push_back(collider);

@@ -11,7 +11,7 @@ void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& t) {
 
 PolygonCollider2D::PolygonCollider2D() {
   // A unit square until content or code gives the outline.
-  paths_.push_back({{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, {}, false});
+  paths_.emplace_back().points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 }
 
 void PolygonCollider2D::SetPathCount(int count) {
@@ -37,7 +37,7 @@ void PolygonCollider2D::SetPath(int index, const std::vector<Vector2>& points) {
   path.points = points;
   path.pieces.clear();
   path.decomposed = false;
-  MarkShapesDirty();
+  MarkSomeShapesDirty();
 }
 
 int PolygonCollider2D::GetTotalPointCount() const {
@@ -46,30 +46,55 @@ int PolygonCollider2D::GetTotalPointCount() const {
   return n;
 }
 
+bool PolygonCollider2D::Decompose(size_t index) {
+  PathShape& path = paths_[index];
+  if (path.decomposed) return true;
+  std::string problem = PolygonDecomposer::Validate(path.points);
+  if (!problem.empty()) {
+    ReportError((paths_.size() > 1 ? "path " + std::to_string(index) + " " : std::string("outline ")) + problem);
+    return false;
+  }
+  path.pieces = PolygonDecomposer::Decompose(path.points, b2_maxPolygonVertices);
+  path.decomposed = true;
+  return true;
+}
+
+void PolygonCollider2D::AddPieces(PathShape& path, const Affine2D& toBody) {
+  const Vector2 o = offset();
+  Vector2 placed[b2_maxPolygonVertices];
+  path.fixtures.clear();
+  for (const auto& piece : path.pieces) {
+    const int n = static_cast<int>(piece.size());
+    for (int k = 0; k < n; ++k) placed[k] = toBody.MultiplyPoint(piece[static_cast<size_t>(k)] + o);
+    // A sliver Box2D cannot hold is simply skipped.
+    if (b2Fixture* f = AddPolygon(placed, n, b2_polygonRadius)) path.fixtures.push_back(f);
+  }
+}
+
 bool PolygonCollider2D::BuildShapes(const Affine2D& toBody) {
   if (paths_.empty()) {
     ReportError("has no path");
     return false;
   }
+  for (size_t i = 0; i < paths_.size(); ++i)
+    if (!Decompose(i)) return false;
+  for (PathShape& path : paths_) AddPieces(path, toBody);
+  return true;
+}
+
+bool PolygonCollider2D::RebuildChangedShapes(const Affine2D& toBody) {
+  // Every changed path must be sound before any shape is touched: a bad one needs the whole
+  // rebuild, which leaves the collider out.
   for (size_t i = 0; i < paths_.size(); ++i) {
     PathShape& path = paths_[i];
-    if (path.decomposed) continue;
-    std::string problem = PolygonDecomposer::Validate(path.points);
-    if (!problem.empty()) {
-      ReportError((paths_.size() > 1 ? "path " + std::to_string(i) + " " : std::string("outline ")) + problem);
-      return false;
-    }
-    path.pieces = PolygonDecomposer::Decompose(path.points, b2_maxPolygonVertices);
-    path.decomposed = true;
+    path.replaced = !path.decomposed;
+    if (!Decompose(i)) return false;
   }
-  const Vector2 o = offset();
-  Vector2 placed[b2_maxPolygonVertices];
-  for (const PathShape& path : paths_)
-    for (const auto& piece : path.pieces) {
-      const int n = static_cast<int>(piece.size());
-      for (int k = 0; k < n; ++k) placed[k] = toBody.MultiplyPoint(piece[static_cast<size_t>(k)] + o);
-      AddPolygon(placed, n, b2_polygonRadius);  // a sliver Box2D cannot hold is simply skipped
-    }
+  for (PathShape& path : paths_) {
+    if (!path.replaced) continue;
+    for (b2Fixture* f : path.fixtures) RemoveShape(f);
+    AddPieces(path, toBody);
+  }
   return true;
 }
 

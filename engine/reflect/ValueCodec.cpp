@@ -477,9 +477,14 @@ bool ValueCodec::Read(const ValueType& type, void* value, const json& j, ReadCon
       type.assetSet(value, std::move(asset));
       return true;
     }
-    case ValueKind::Record:
+    case ValueKind::Record: {
       if (!j.is_object()) return Fail(ctx, field, "an object of " + type.name + " fields", j);
-      return ReadFields(*type.record, value, j, ctx, field, true);
+      // A range given to the record holds for its numbers; a count is the record's list's own.
+      FieldLimits range;
+      if (limits) range.min = limits->min, range.max = limits->max;
+      const bool ranged = limits && (std::isfinite(range.min) || std::isfinite(range.max));
+      return ReadFields(*type.record, value, j, ctx, field, true, ranged ? &range : nullptr);
+    }
     case ValueKind::List: {
       if (!j.is_array()) return Fail(ctx, field, "an array", j);
       if (limits && j.size() > limits->maxCount)
@@ -591,13 +596,14 @@ void ValueCodec::Copy(const ValueType& type, const void* from, void* to, const C
 }
 
 bool ValueCodec::ReadFields(const TypeInfo& type, void* record, const json& j, ReadContext& ctx,
-                            const std::string& field, bool reportUnknown) {
+                            const std::string& field, bool reportUnknown, const FieldLimits* inherited) {
   bool ok = true;
   const std::string prefix = field.empty() ? "" : field + ".";
   for (const FieldInfo* f : type.fields()) {
     auto it = j.find(f->name());
     if (it == j.end()) continue;
-    f->Edit(record, [&](void* v) { ok &= Read(f->type(), v, *it, ctx, prefix + f->name(), f->limits()); });
+    const FieldLimits* limits = f->limits() ? f->limits() : inherited;
+    f->Edit(record, [&](void* v) { ok &= Read(f->type(), v, *it, ctx, prefix + f->name(), limits); });
   }
   if (reportUnknown)
     for (const auto& [key, value] : j.items())

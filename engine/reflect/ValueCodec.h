@@ -57,8 +57,10 @@ class ValueCodec {
 
   /// Every described field of a record (`record` points at a value of `type`). Members of
   /// `json` that name no field are reported when `reportUnknown` is set.
+  /// `inherited` limits apply to the fields that have none of their own (a record field with
+  /// limits, such as a volume range).
   static bool ReadFields(const TypeInfo& type, void* record, const nlohmann::json& json, ReadContext& ctx,
-                         const std::string& field, bool reportUnknown);
+                         const std::string& field, bool reportUnknown, const FieldLimits* inherited = nullptr);
   static void CopyFields(const TypeInfo& type, const void* from, void* to, const CloneMap& map);
   static nlohmann::json WriteFields(const TypeInfo& type, const void* record, WriteContext& ctx);
 

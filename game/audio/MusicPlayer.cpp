@@ -13,7 +13,7 @@ namespace game {
 engine::Ref<MusicPlayer> MusicPlayer::main;
 
 void MusicPlayer::Reflect(engine::TypeBuilder<MusicPlayer>& t) {
-  t.Field("mainVolume", &MusicPlayer::mainVolume)
+  t.Field("mainVolume", &MusicPlayer::mainVolume).Limits(0, 1)
       .Field("aSrc", &MusicPlayer::aSrc)
       .Field("clip_Menu", &MusicPlayer::clip_Menu)
       .Field("clip_Game", &MusicPlayer::clip_Game)

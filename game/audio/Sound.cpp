@@ -20,7 +20,7 @@ engine::Ref<engine::Transform> Sound::soundContainer;
 float Sound::mainVolume = 1.0f;
 
 void Sound::Reflect(engine::TypeBuilder<Sound>& t) {
-  t.Field("id", &Sound::id).Field("aSrc", &Sound::aSrc).Field("initVolume", &Sound::initVolume);
+  t.Field("id", &Sound::id).Field("aSrc", &Sound::aSrc).Field("initVolume", &Sound::initVolume).Limits(0, 4);
 }
 
 int Sound::IdOf(const AudioClip& clip) { return static_cast<int>(clip.GetInstanceID()); }

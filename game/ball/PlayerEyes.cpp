@@ -14,7 +14,7 @@ namespace game {
 using engine::Vector3;
 
 void PlayerEyes::Reflect(engine::TypeBuilder<PlayerEyes>& t) {
-  t.Field("player", &PlayerEyes::player).Field("eyes", &PlayerEyes::eyes);
+  t.Field("player", &PlayerEyes::player).Field("eyes", &PlayerEyes::eyes).MaxCount(16);
 }
 
 void PlayerEyes::Start() {

@@ -19,7 +19,7 @@
 namespace game {
 
 void AutoPlay::Reflect(engine::TypeBuilder<AutoPlay>& t) {
-  t.Field("level", &AutoPlay::level).Field("autoplay", &AutoPlay::autoplay).Field("quitWhenDone", &AutoPlay::quitWhenDone);
+  t.Field("level", &AutoPlay::level).Limits(0, 1000).Field("autoplay", &AutoPlay::autoplay).Field("quitWhenDone", &AutoPlay::quitWhenDone);
 }
 
 AutoPlay* AutoPlay::Attach(const engine::CommandLineOptions& options) {

@@ -35,7 +35,7 @@ void MaterialCollection::Reflect(engine::TypeBuilder<MaterialCollection>& t) {
 
 void Data::Reflect(engine::TypeBuilder<Data>& t) {
   t.Field("levels", &Data::levels).MaxCount(1000)
-      .Field("particles", &Data::particles)
+      .Field("particles", &Data::particles).MaxCount(64)
       .Field("soundCollection", &Data::soundCollection)
       .Field("prefabCollection", &Data::prefabCollection)
       .Field("materialCollection", &Data::materialCollection)

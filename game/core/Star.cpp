@@ -49,8 +49,8 @@ void Star::Reflect(engine::TypeBuilder<Star>& t) {
       .Field("glowMesh", &Star::glowMesh)
       .Field("isSecret", &Star::isSecret)
       .Field("taken", &Star::taken)
-      .Field("minorScalePitches", &Star::minorScalePitches)
-      .Field("majorScalePitches", &Star::majorScalePitches);
+      .Field("minorScalePitches", &Star::minorScalePitches).Limits(0.05, 4).MaxCount(64)
+      .Field("majorScalePitches", &Star::majorScalePitches).Limits(0.05, 4).MaxCount(64);
 }
 
 void Star::ResetStatics() {

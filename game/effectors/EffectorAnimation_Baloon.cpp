@@ -13,12 +13,12 @@ void EffectorAnimation_Baloon::Reflect(engine::TypeBuilder<EffectorAnimation_Bal
       .Field("arrow1", &EffectorAnimation_Baloon::arrow1)
       .Field("arrow2", &EffectorAnimation_Baloon::arrow2)
       .Field("arrow3", &EffectorAnimation_Baloon::arrow3)
-      .Field("speed1", &EffectorAnimation_Baloon::speed1)
-      .Field("speed2", &EffectorAnimation_Baloon::speed2)
-      .Field("speed3", &EffectorAnimation_Baloon::speed3)
-      .Field("amp1", &EffectorAnimation_Baloon::amp1)
-      .Field("amp2", &EffectorAnimation_Baloon::amp2)
-      .Field("amp3", &EffectorAnimation_Baloon::amp3);
+      .Field("speed1", &EffectorAnimation_Baloon::speed1).Limits(-1000, 1000)
+      .Field("speed2", &EffectorAnimation_Baloon::speed2).Limits(-1000, 1000)
+      .Field("speed3", &EffectorAnimation_Baloon::speed3).Limits(-1000, 1000)
+      .Field("amp1", &EffectorAnimation_Baloon::amp1).Limits(-1000, 1000)
+      .Field("amp2", &EffectorAnimation_Baloon::amp2).Limits(-1000, 1000)
+      .Field("amp3", &EffectorAnimation_Baloon::amp3).Limits(-1000, 1000);
 }
 
 void EffectorAnimation_Baloon::Start() {

@@ -9,11 +9,11 @@ using engine::Vector2;
 using engine::Vector3;
 
 void EffectorAnimation_BigSize::Reflect(engine::TypeBuilder<EffectorAnimation_BigSize>& t) {
-  t.Field("arrows", &EffectorAnimation_BigSize::arrows)
-      .Field("speed1", &EffectorAnimation_BigSize::speed1)
-      .Field("speed2", &EffectorAnimation_BigSize::speed2)
-      .Field("amp1", &EffectorAnimation_BigSize::amp1)
-      .Field("amp2", &EffectorAnimation_BigSize::amp2);
+  t.Field("arrows", &EffectorAnimation_BigSize::arrows).MaxCount(64)
+      .Field("speed1", &EffectorAnimation_BigSize::speed1).Limits(-1000, 1000)
+      .Field("speed2", &EffectorAnimation_BigSize::speed2).Limits(-1000, 1000)
+      .Field("amp1", &EffectorAnimation_BigSize::amp1).Limits(-1000, 1000)
+      .Field("amp2", &EffectorAnimation_BigSize::amp2).Limits(-1000, 1000);
 }
 
 void EffectorAnimation_BigSize::Start() { arrowsDefault = EffectorAnimation::Capture(arrows); }

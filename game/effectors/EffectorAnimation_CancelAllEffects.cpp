@@ -8,10 +8,10 @@ using engine::Vector3;
 
 void EffectorAnimation_CancelAllEffects::Reflect(engine::TypeBuilder<EffectorAnimation_CancelAllEffects>& t) {
   t.Field("icon", &EffectorAnimation_CancelAllEffects::icon)
-      .Field("speed1", &EffectorAnimation_CancelAllEffects::speed1)
-      .Field("speed2", &EffectorAnimation_CancelAllEffects::speed2)
-      .Field("amp1", &EffectorAnimation_CancelAllEffects::amp1)
-      .Field("amp2", &EffectorAnimation_CancelAllEffects::amp2);
+      .Field("speed1", &EffectorAnimation_CancelAllEffects::speed1).Limits(-1000, 1000)
+      .Field("speed2", &EffectorAnimation_CancelAllEffects::speed2).Limits(-1000, 1000)
+      .Field("amp1", &EffectorAnimation_CancelAllEffects::amp1).Limits(-1000, 1000)
+      .Field("amp2", &EffectorAnimation_CancelAllEffects::amp2).Limits(-1000, 1000);
 }
 
 void EffectorAnimation_CancelAllEffects::Start() { iconDefault = DeafultParams(icon.get()); }

@@ -11,12 +11,12 @@ void EffectorAnimation_Cannon::Reflect(engine::TypeBuilder<EffectorAnimation_Can
       .Field("rightBar", &EffectorAnimation_Cannon::rightBar)
       .Field("center", &EffectorAnimation_Cannon::center)
       .Field("ball", &EffectorAnimation_Cannon::ball)
-      .Field("speed1", &EffectorAnimation_Cannon::speed1)
-      .Field("speed2", &EffectorAnimation_Cannon::speed2)
-      .Field("speed3", &EffectorAnimation_Cannon::speed3)
-      .Field("amp1", &EffectorAnimation_Cannon::amp1)
-      .Field("amp2", &EffectorAnimation_Cannon::amp2)
-      .Field("amp3", &EffectorAnimation_Cannon::amp3);
+      .Field("speed1", &EffectorAnimation_Cannon::speed1).Limits(-1000, 1000)
+      .Field("speed2", &EffectorAnimation_Cannon::speed2).Limits(-1000, 1000)
+      .Field("speed3", &EffectorAnimation_Cannon::speed3).Limits(-1000, 1000)
+      .Field("amp1", &EffectorAnimation_Cannon::amp1).Limits(-1000, 1000)
+      .Field("amp2", &EffectorAnimation_Cannon::amp2).Limits(-1000, 1000)
+      .Field("amp3", &EffectorAnimation_Cannon::amp3).Limits(-1000, 1000);
 }
 
 void EffectorAnimation_Cannon::Start() {

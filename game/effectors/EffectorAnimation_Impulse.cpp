@@ -11,10 +11,10 @@ namespace game {
 using engine::Vector3;
 
 void EffectorAnimation_Impulse::Reflect(engine::TypeBuilder<EffectorAnimation_Impulse>& t) {
-  t.Field("arrows", &EffectorAnimation_Impulse::arrows)
-      .Field("renderers", &EffectorAnimation_Impulse::renderers)
-      .Field("speed", &EffectorAnimation_Impulse::speed)
-      .Field("offset", &EffectorAnimation_Impulse::offset);
+  t.Field("arrows", &EffectorAnimation_Impulse::arrows).MaxCount(64)
+      .Field("renderers", &EffectorAnimation_Impulse::renderers).MaxCount(64)
+      .Field("speed", &EffectorAnimation_Impulse::speed).Limits(-1000, 1000)
+      .Field("offset", &EffectorAnimation_Impulse::offset).Limits(-1000, 1000);
 }
 
 float EffectorAnimation_Impulse::LightAt(float t) const {

@@ -12,10 +12,10 @@ void EffectorAnimation_InverseGravity::Reflect(engine::TypeBuilder<EffectorAnima
   t.Field("arrow1", &EffectorAnimation_InverseGravity::arrow1)
       .Field("arrow2", &EffectorAnimation_InverseGravity::arrow2)
       .Field("arrowContainer", &EffectorAnimation_InverseGravity::arrowContainer)
-      .Field("speed1", &EffectorAnimation_InverseGravity::speed1)
-      .Field("amp1", &EffectorAnimation_InverseGravity::amp1)
-      .Field("rotationInterval", &EffectorAnimation_InverseGravity::rotationInterval)
-      .Field("rotationDuration", &EffectorAnimation_InverseGravity::rotationDuration);
+      .Field("speed1", &EffectorAnimation_InverseGravity::speed1).Limits(-1000, 1000)
+      .Field("amp1", &EffectorAnimation_InverseGravity::amp1).Limits(-1000, 1000)
+      .Field("rotationInterval", &EffectorAnimation_InverseGravity::rotationInterval).Limits(0, 3600)
+      .Field("rotationDuration", &EffectorAnimation_InverseGravity::rotationDuration).Limits(0, 3600);
 }
 
 void EffectorAnimation_InverseGravity::Start() {

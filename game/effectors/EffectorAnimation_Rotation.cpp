@@ -5,7 +5,7 @@
 namespace game {
 
 void EffectorAnimation_Rotation::Reflect(engine::TypeBuilder<EffectorAnimation_Rotation>& t) {
-  t.Field("arrows", &EffectorAnimation_Rotation::arrows).Field("speed1", &EffectorAnimation_Rotation::speed1);
+  t.Field("arrows", &EffectorAnimation_Rotation::arrows).MaxCount(64).Field("speed1", &EffectorAnimation_Rotation::speed1).Limits(-1000, 1000);
 }
 
 float EffectorAnimation_Rotation::AngleAt(float t, float speed) { return engine::Mathf::Repeat(t * speed, 360.0f); }

@@ -6,7 +6,7 @@
 namespace game {
 
 void EffectorAnimation_Weghtless::Reflect(engine::TypeBuilder<EffectorAnimation_Weghtless>& t) {
-  t.Field("icon", &EffectorAnimation_Weghtless::icon).Field("speed1", &EffectorAnimation_Weghtless::speed1);
+  t.Field("icon", &EffectorAnimation_Weghtless::icon).Field("speed1", &EffectorAnimation_Weghtless::speed1).Limits(-1000, 1000);
 }
 
 void EffectorAnimation_Weghtless::Start() { iconDefault = DeafultParams(icon.get()); }

@@ -27,14 +27,14 @@ void LevelButton::Star::Reflect(engine::TypeBuilder<Star>& t) {
 }
 
 void LevelButton::Reflect(engine::TypeBuilder<LevelButton>& t) {
-  t.Field("id", &LevelButton::id)
+  t.Field("id", &LevelButton::id).Limits(0, 1000)
       .Field("btn_text", &LevelButton::btn_text)
       .Field("connectedButton", &LevelButton::connectedButton)
-      .Field("stars", &LevelButton::stars)
+      .Field("stars", &LevelButton::stars).MaxCount(16)
       .Field("img_IconBackground", &LevelButton::img_IconBackground)
       .Field("img_Lock", &LevelButton::img_Lock)
       .Field("locked", &LevelButton::locked)
-      .Field("starsNum", &LevelButton::starsNum)
+      .Field("starsNum", &LevelButton::starsNum).Limits(0, 3)
       .Method("SetLock", &LevelButton::SetLock);
 }
 

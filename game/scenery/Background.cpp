@@ -12,12 +12,12 @@ using engine::Mathf::Lerp;
 engine::Ref<Background> Background::main;
 
 void Background::Reflect(engine::TypeBuilder<Background>& t) {
-  t.Field("brightness", &Background::brightness)
-      .Field("noiseAlpha", &Background::noiseAlpha)
+  t.Field("brightness", &Background::brightness).Limits(0, 10)
+      .Field("noiseAlpha", &Background::noiseAlpha).Limits(0, 1)
       .Field("vignetteColor", &Background::vignetteColor)
-      .Field("vignetteFeather", &Background::vignetteFeather)
-      .Field("vignettePow", &Background::vignettePow)
-      .Field("zoom", &Background::zoom)
+      .Field("vignetteFeather", &Background::vignetteFeather).Limits(0, 100)
+      .Field("vignettePow", &Background::vignettePow).Limits(0, 100)
+      .Field("zoom", &Background::zoom).Limits(0.001, 1000)
       .Field("materials", &Background::materials)
       .Method("FadeColors", &Background::FadeColors)
       .Method("ResetColors", &Background::ResetColors);

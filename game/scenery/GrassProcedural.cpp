@@ -35,10 +35,10 @@ Vector2 Unit(Vector2 v) {
 }  // namespace
 
 void GrassProcedural::Reflect(engine::TypeBuilder<GrassProcedural>& t) {
-  t.Field("density", &GrassProcedural::density)
-      .Field("spread", &GrassProcedural::spread)
-      .Field("stemLength", &GrassProcedural::stemLength)
-      .Field("stemCurve", &GrassProcedural::stemCurve)
+  t.Field("density", &GrassProcedural::density).Limits(0, 1)
+      .Field("spread", &GrassProcedural::spread).Limits(0, 1)
+      .Field("stemLength", &GrassProcedural::stemLength).Limits(0, 10)
+      .Field("stemCurve", &GrassProcedural::stemCurve).Limits(-1, 1)
       .Method("OnColliderUpdate", &GrassProcedural::OnColliderUpdate);
 }
 
@@ -51,13 +51,13 @@ void GrassProcedural::Start() { OnColliderUpdate(); }
 
 void GrassProcedural::OnColliderUpdate() {
   if (!edgeCollider || !meshFilter) {
-    engine::Log::Error("GrassProcedural: " + gameObject()->GetPath() +
-                       " needs an EdgeCollider2D and a MeshFilter on the same object; no grass is built");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": GrassProcedural: needs an EdgeCollider2D and a MeshFilter on the same object; no grass is built");
     return;
   }
   const std::vector<Vector2>& path = edgeCollider->points();
   if (path.size() < 2)
-    engine::Log::Error("GrassProcedural: " + gameObject()->GetPath() + ": the polyline has fewer than 2 points; no blades");
+    engine::Log::Error(gameObject()->ContentPlace() + ": GrassProcedural: the polyline has fewer than 2 points; no blades");
   std::shared_ptr<engine::Mesh> built = GenerateGrassMesh(path);
   built->RecalculateBounds();
   meshFilter->SetMesh(built);
@@ -105,7 +105,14 @@ std::shared_ptr<engine::Mesh> GrassProcedural::GenerateGrassMesh(std::span<const
   const float spacing = 0.1f - 0.09f * engine::Mathf::Clamp01(density);
   // The small allowance keeps a length that is a whole number of spacings from losing its last
   // blade to rounding (1 unit at density 1 is 100 blades, not 99).
-  const int count = static_cast<int>(std::floor(length / spacing + 0.0001f));
+  const float wanted = std::floor(length / spacing + 0.0001f);
+  int count = 0;
+  if (wanted <= static_cast<float>(kMaxBlades)) {
+    count = static_cast<int>(wanted);
+  } else {
+    engine::Log::Error(gameObject()->ContentPlace() + ": GrassProcedural: EdgeCollider2D.points: the polyline is too long: it needs more than " +
+                       std::to_string(kMaxBlades) + " blades at this density; no blades");
+  }
 
   stems_.clear();
   vertices.clear();

@@ -10,7 +10,8 @@
 // centre line) at t = 0, step, 2·step... below 1; z is the blade's depth in [-0.3, 0.7];
 // tangents carry (root.x, root.y, 0, t); normals (0, 0, -1); clockwise triangles.
 //
-// A polyline of fewer than two points yields no blades and one log line naming the object.
+// A polyline of fewer than two points yields no blades and one log line naming the object; so
+// does one long enough to need more than kMaxBlades blades.
 
 #include <memory>
 #include <span>
@@ -35,6 +36,9 @@ class GrassProcedural : public engine::Component {
   using Vector2 = engine::Vector2;
   using Vector3 = engine::Vector3;
   using Vector4 = engine::Vector4;
+
+  /// The most blades one field builds (a polyline far longer than a screen is a content fault).
+  static constexpr int kMaxBlades = 20000;
 
   struct Stem {
     /// Root point, local space.

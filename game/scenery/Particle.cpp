@@ -32,17 +32,17 @@ void SetOpacity(engine::SpriteRenderer* renderer, float alpha) {
 }  // namespace
 
 void Particle::Reflect(engine::TypeBuilder<Particle>& t) {
-  t.Field("sprites", &Particle::sprites)
+  t.Field("sprites", &Particle::sprites).MaxCount(64)
       .Field("type", &Particle::type)
-      .Field("gravity", &Particle::gravity)
-      .Field("lifeTime", &Particle::lifeTime)
-      .Field("forceVector", &Particle::forceVector)
-      .Field("drag", &Particle::drag)
-      .Field("rotateSpeed", &Particle::rotateSpeed)
+      .Field("gravity", &Particle::gravity).Limits(-1000, 1000)
+      .Field("lifeTime", &Particle::lifeTime).Limits(0, 3600)
+      .Field("forceVector", &Particle::forceVector).Limits(-1000, 1000)
+      .Field("drag", &Particle::drag).Limits(0, 1000)
+      .Field("rotateSpeed", &Particle::rotateSpeed).Limits(-100000, 100000)
       .Field("scaleCurve", &Particle::scaleCurve)
-      .Field("scaleFactor", &Particle::scaleFactor)
+      .Field("scaleFactor", &Particle::scaleFactor).Limits(0, 1000)
       .Field("alphaCurve", &Particle::alphaCurve)
-      .Field("alphaFactor", &Particle::alphaFactor)
+      .Field("alphaFactor", &Particle::alphaFactor).Limits(0, 100)
       .Field("sprRen", &Particle::sprRen)
       .Method("Init", &Particle::Init);
 }
@@ -95,7 +95,7 @@ void Particle::Init() {
 
 void Particle::Update() {
   if (!isInit) {
-    engine::Log::Error("Particle Not Initializated");
+    engine::Log::Error(gameObject()->ContentPlace() + ": Particle Not Initializated");
     return;
   }
   if (!pivot) return;

@@ -9,8 +9,8 @@ namespace game {
 void PostEffectGlow::Reflect(engine::TypeBuilder<PostEffectGlow>& t) {
   t.Field("shader", &PostEffectGlow::shader)
       .Field("noiseTexture", &PostEffectGlow::noiseTexture)
-      .Field("blurPower", &PostEffectGlow::blurPower)
-      .Field("glowFade", &PostEffectGlow::glowFade);
+      .Field("blurPower", &PostEffectGlow::blurPower).Limits(0, 100)
+      .Field("glowFade", &PostEffectGlow::glowFade).Limits(0, 100);
 }
 
 void PostEffectGlow::MakeMaterial() {

@@ -16,7 +16,7 @@
 namespace game {
 
 void RewardedVideoOverlay::Reflect(engine::TypeBuilder<RewardedVideoOverlay>& t) {
-  t.Field("duration", &RewardedVideoOverlay::duration)
+  t.Field("duration", &RewardedVideoOverlay::duration).Limits(0, 3600)
       .Field("txt_Countdown", &RewardedVideoOverlay::txt_Countdown)
       .Field("shape_Progress", &RewardedVideoOverlay::shape_Progress)
       .Field("rt_Close", &RewardedVideoOverlay::rt_Close)

@@ -14,9 +14,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 void CustomCirclePhysics2D::Reflect(engine::TypeBuilder<CustomCirclePhysics2D>& t) {
-  t.Field("speed", &CustomCirclePhysics2D::speed)
-      .Field("substeps", &CustomCirclePhysics2D::substeps)
-      .Field("radius", &CustomCirclePhysics2D::radius)
+  t.Field("speed", &CustomCirclePhysics2D::speed).Limits(-1000, 1000)
+      .Field("substeps", &CustomCirclePhysics2D::substeps).Limits(1, 64)
+      .Field("radius", &CustomCirclePhysics2D::radius).Limits(0.001, 100)
       .Field("polygonCollider", &CustomCirclePhysics2D::polygonCollider);
 }
 

@@ -15,8 +15,7 @@ void HingeStone::Awake() {
   rb = GetComponent<engine::Rigidbody2D>();
   hinge = GetComponent<engine::HingeJoint2D>();
   if (!rb || !hinge)
-    engine::Log::Error("HingeStone: " + gameObject()->GetPath() +
-                       ": needs a Rigidbody2D and a HingeJoint2D on the same object");
+    engine::Log::Error(gameObject()->ContentPlace() + ": HingeStone: needs a Rigidbody2D and a HingeJoint2D on the same object");
   if (rb) rb->SetSimulated(false);
 }
 

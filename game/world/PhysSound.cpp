@@ -22,24 +22,24 @@ using engine::Vector2;
 
 void PhysSound::Reflect(engine::TypeBuilder<PhysSound>& t) {
   t.Field("impactType", &PhysSound::impactType)
-      .Field("clips_Impact", &PhysSound::clips_Impact)
+      .Field("clips_Impact", &PhysSound::clips_Impact).MaxCount(64)
       .Field("clip_scrape", &PhysSound::clip_scrape)
-      .Field("range_ImpactVolume", &PhysSound::range_ImpactVolume)
-      .Field("range_ImpactPitch", &PhysSound::range_ImpactPitch)
-      .Field("range_ScrapeVolume", &PhysSound::range_ScrapeVolume)
-      .Field("range_ScrapePitch", &PhysSound::range_ScrapePitch)
-      .Field("maxIterations", &PhysSound::maxIterations);
+      .Field("range_ImpactVolume", &PhysSound::range_ImpactVolume).Limits(0, 4)
+      .Field("range_ImpactPitch", &PhysSound::range_ImpactPitch).Limits(0.05, 4)
+      .Field("range_ScrapeVolume", &PhysSound::range_ScrapeVolume).Limits(0, 4)
+      .Field("range_ScrapePitch", &PhysSound::range_ScrapePitch).Limits(0.05, 4)
+      .Field("maxIterations", &PhysSound::maxIterations).Limits(1, 32);
 }
 
 void PhysSound::Awake() { rb = GetComponent<engine::Rigidbody2D>(); }
 
 void PhysSound::Start() {
   if (clips_Impact.empty())
-    engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": clips_Impact is empty; no impact sounds");
-  if (!rb) engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": no Rigidbody2D on the object; no sounds");
+    engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: clips_Impact is empty; no impact sounds");
+  if (!rb) engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: no Rigidbody2D on the object; no sounds");
   if (maxIterations < 1) {
     // Sound.Play would refuse every copy: the impacts would be silent for a typing slip.
-    engine::Log::Error("PhysSound: " + gameObject()->GetPath() + ": maxIterations: must be 1 or more, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": PhysSound: maxIterations: must be 1 or more, got " +
                        std::to_string(maxIterations) + "; 1 is used");
     maxIterations = 1;
   }

@@ -65,10 +65,10 @@ bool Portal::CheckLink() {
   if (linkChecked_) return linked_;
   linkChecked_ = true;
   if (!otherPortal) {
-    engine::Log::Error("Portal: " + gameObject()->GetPath() + ": otherPortal is missing; the portal stays inert");
+    engine::Log::Error(gameObject()->ContentPlace() + ": Portal: otherPortal is missing; the portal stays inert");
     linked_ = false;
   } else if (otherPortal.get() == this) {
-    engine::Log::Error("Portal: " + gameObject()->GetPath() + ": otherPortal is the portal itself; the portal stays inert");
+    engine::Log::Error(gameObject()->ContentPlace() + ": Portal: otherPortal is the portal itself; the portal stays inert");
     linked_ = false;
   }
   return linked_;

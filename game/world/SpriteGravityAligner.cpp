@@ -32,7 +32,7 @@ void SpriteGravityAligner::Start() {
   sprRen = GetComponent<engine::SpriteRenderer>();
   sprite = sprRen ? sprRen->sprite : nullptr;
   if (!sprite) {
-    engine::Log::Error("SpriteGravityAligner: " + gameObject()->GetPath() + ": needs a SpriteRenderer with a sprite");
+    engine::Log::Error(gameObject()->ContentPlace() + ": SpriteGravityAligner: needs a SpriteRenderer with a sprite");
     return;
   }
   const engine::Color tint = sprRen->color;
@@ -57,7 +57,7 @@ void SpriteGravityAligner::Start() {
   auto* renderer = gameObject()->AddComponent<engine::MeshRenderer>();
   renderer->sortingOrder = order;
   if (!material) {
-    engine::Log::Error("SpriteGravityAligner: " + gameObject()->GetPath() + ": material is not set");
+    engine::Log::Error(gameObject()->ContentPlace() + ": SpriteGravityAligner: material is not set");
     return;
   }
   renderer->SetSharedMaterial(material);

@@ -52,14 +52,14 @@ Vector2 Unit(Vector2 v) {
 }  // namespace
 
 void Water::Reflect(engine::TypeBuilder<Water>& t) {
-  t.Field("waveScale", &Water::waveScale)
+  t.Field("waveScale", &Water::waveScale).Limits(0, 100)
       .Field("aSrc_WaterFlow", &Water::aSrc_WaterFlow)
-      .Field("tension", &Water::tension)
-      .Field("spread", &Water::spread)
-      .Field("damping", &Water::damping)
-      .Field("rippleStrength", &Water::rippleStrength)
-      .Field("spacing", &Water::spacing)
-      .Field("pressureFactor", &Water::pressureFactor)
+      .Field("tension", &Water::tension).Limits(0, 5000)
+      .Field("spread", &Water::spread).Limits(0, 2000)
+      .Field("damping", &Water::damping).Limits(0, 1)
+      .Field("rippleStrength", &Water::rippleStrength).Limits(0, 1000)
+      .Field("spacing", &Water::spacing).Limits(0.01, 100)
+      .Field("pressureFactor", &Water::pressureFactor).Limits(0, 10000)
       .Field("backPlane", &Water::backPlane)
       .Method("AddRipple", &Water::AddRipple);
 }
@@ -91,7 +91,7 @@ Water::Fit Water::FitBetweenWalls() {
   if (auto hit = engine::Physics2D::Raycast(WorldScene(), top, Vector2(1, 0), Mathf::Infinity, kWallMask)) xR = hit.point.x;
   else fit.rightWall = false;
   if (!fit.leftWall || !fit.rightWall)
-    engine::Log::Warning("Water: " + gameObject()->GetPath() + ": no wall on layer 8 to the " +
+    engine::Log::Warning(gameObject()->ContentPlace() + ": Water: no wall on layer 8 to the " +
                          (!fit.leftWall && !fit.rightWall ? std::string("left or right")
                           : !fit.leftWall                 ? std::string("left")
                                                           : std::string("right")) +
@@ -140,8 +140,7 @@ void Water::DropBottomOntoGround(std::vector<Vector3>& vertices, int columns) {
     bottom.y = t->InverseTransformPoint(Vector3(hit.point.x, hit.point.y, 0.0f)).y;
   }
   if (missed)
-    engine::Log::Warning("Water: " + gameObject()->GetPath() +
-                         ": no ground on layer 8 under some columns; they keep a flat bottom at the box's bottom");
+    engine::Log::Warning(gameObject()->ContentPlace() + ": Water: no ground on layer 8 under some columns; they keep a flat bottom at the box's bottom");
 }
 
 std::vector<Vector3> Water::EdgeRow(const std::vector<Vector3>& vertices, int columns) const {
@@ -164,19 +163,19 @@ void Water::CreateMesh(float columnSpacing) {
   polygonColider2D = GetComponent<engine::PolygonCollider2D>();
   engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
   if (!polygonColider2D || !filter) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() +
-                       " needs a PolygonCollider2D and a MeshFilter on the same object; it stays unbuilt");
+    engine::Log::Error(gameObject()->ContentPlace() +
+                       ": Water: needs a PolygonCollider2D and a MeshFilter on the same object; it stays unbuilt");
     pointCount = 0;
     return;
   }
   if (!(columnSpacing > 0.0f) || !std::isfinite(columnSpacing)) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() + ": Water.spacing: must be a positive number, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: Water.spacing: must be a positive number, got " +
                        std::to_string(columnSpacing) + "; using 0.1");
     columnSpacing = 0.1f;
   }
   const float height = transform()->lossyScale().y;
   if (!(height > 0.0f) || !std::isfinite(height)) {
-    engine::Log::Error("Water: " + gameObject()->GetPath() + ": scale: the height must be a positive number, got " +
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: scale: the height must be a positive number, got " +
                        std::to_string(height) + "; it stays unbuilt");
     pointCount = 0;
     return;
@@ -184,7 +183,12 @@ void Water::CreateMesh(float columnSpacing) {
   FitBetweenWalls();
   const float width = std::fabs(transform()->lossyScale().x);
   // At least one column; a box wider than 10,000 columns is a content fault, not a water body.
-  const int n = std::clamp(static_cast<int>(std::ceil(width / columnSpacing - 1e-4f)), 1, 10000);
+  const float wanted = std::ceil(width / columnSpacing - 1e-4f);
+  if (!(wanted <= static_cast<float>(kMaxColumns)))
+    engine::Log::Error(gameObject()->ContentPlace() + ": Water: scale: the width needs more than " +
+                       std::to_string(kMaxColumns) + " columns at Water.spacing " + std::to_string(columnSpacing) +
+                       "; " + std::to_string(kMaxColumns) + " are built");
+  const int n = wanted <= static_cast<float>(kMaxColumns) ? std::max(static_cast<int>(wanted), 1) : kMaxColumns;
   pointCount = n + 1;
 
   std::vector<Vector3> vertices;
@@ -203,15 +207,13 @@ void Water::CreateMesh(float columnSpacing) {
   backVertices_ = vertices;
   if (backPlane) {
     if (auto* backFilter = backPlane->GetComponent<engine::MeshFilter>()) backFilter->SetMesh(meshBackPlane);
-    else engine::Log::Error("Water: " + gameObject()->GetPath() + ": Water.backPlane: " + backPlane->GetPath() +
+    else engine::Log::Error(gameObject()->ContentPlace() + ": Water: Water.backPlane: " + backPlane->GetPath() +
                             " has no MeshFilter; the back plane is not drawn");
   }
 
-  outline_.clear();
-  for (int i = 0; i <= n; ++i) outline_.emplace_back(vertices[i].x, vertices[i].y);
-  outline_.emplace_back(0.5f, -0.5f);
-  outline_.emplace_back(-0.5f, -0.5f);
-  polygonColider2D->SetPath(0, outline_);
+  const int strips = (n + kOutlineStripColumns - 1) / kOutlineStripColumns;
+  polygonColider2D->SetPathCount(strips);
+  for (int s = 0; s < strips; ++s) polygonColider2D->SetPath(s, OutlineStrip(vertices, s, n));
 
   DropBottomOntoGround(vertices, n);
   const std::vector<Vector3> edge = EdgeRow(vertices, n);
@@ -281,19 +283,32 @@ void Water::UpdateSurface() {
     frontVertices_[j].z = 0.0f;
     backVertices_[j].y = y;
     backVertices_[j].z = 0.0f;
-    outline_[j].y = y;
   }
   if (mesh) mesh->AssignVertices(frontVertices_);
   if (meshBackPlane) meshBackPlane->AssignVertices(backVertices_);
-  // Rebuilding the trigger's shapes costs far more than the rest of the tick (a concave outline
-  // of N + 3 points is split into convex pieces again), so the outline is handed over only when
-  // some point has moved by a visible amount since the last time.
+  // Splitting an outline into convex pieces costs far more than the rest of the tick, so a strip
+  // of the trigger is handed over again only when one of its top points has moved by a visible
+  // amount since the last time; the strips the waves have not reached stay as they are.
   if (!polygonColider2D) return;
   const float tolerance = kOutlineTolerance * toLocal;
-  const std::vector<Vector2>& given = polygonColider2D->points();
-  bool moved = given.size() != outline_.size();
-  for (size_t j = 0; !moved && j < outline_.size(); ++j) moved = std::fabs(given[j].y - outline_[j].y) > tolerance;
-  if (moved) polygonColider2D->SetPath(0, outline_);
+  const int strips = polygonColider2D->pathCount();
+  for (int s = 0; s < strips; ++s) {
+    const std::vector<Vector2>& given = polygonColider2D->GetPath(s);
+    const int first = s * kOutlineStripColumns, last = std::min(first + kOutlineStripColumns, n);
+    bool moved = given.size() != static_cast<size_t>(last - first + 3);
+    for (int j = first; !moved && j <= last; ++j) moved = std::fabs(given[j - first].y - frontVertices_[j].y) > tolerance;
+    if (moved) polygonColider2D->SetPath(s, OutlineStrip(frontVertices_, s, n));
+  }
+}
+
+std::vector<Vector2> Water::OutlineStrip(const std::vector<Vector3>& vertices, int strip, int columns) {
+  const int first = strip * kOutlineStripColumns, last = std::min(first + kOutlineStripColumns, columns);
+  std::vector<Vector2> points;
+  points.reserve(static_cast<size_t>(last - first + 3));
+  for (int j = first; j <= last; ++j) points.emplace_back(vertices[j].x, vertices[j].y);
+  points.emplace_back(vertices[last].x, -0.5f);
+  points.emplace_back(vertices[first].x, -0.5f);
+  return points;
 }
 
 Vector2 Water::GetWaterlinePoint(float posX) const {

@@ -10,7 +10,9 @@
 // Geometry, in the object's local space (a unit box, -0.5..0.5; the scale gives the world size),
 // with N columns: top row 0..N at y 0.5, bottom row N+1..2N+1 moved down onto the ground, and
 // in the front mesh an edge row 2N+2..3N+2 0.1 world units outside the bottom (the shader fades
-// it out). The back plane is the plain box, taken before the bottom moves.
+// it out). The back plane is the plain box, taken before the bottom moves. The trigger is the
+// box with the wavy top, cut into strips of a few columns (one collider path each) so that a
+// wave rebuilds only the strips it reaches.
 //
 // Fitting runs at Start rather than Awake so the walls are in the world whatever their order in
 // the level file. A ray that meets no wall keeps the authored half-width on that side; a column
@@ -52,6 +54,11 @@ class Water : public engine::Component {
   static constexpr int kNodeLayer = 6;
   /// The surface springs' step, seconds, whatever the physics step length.
   static constexpr float kSimulationStep = 1.0f / 60.0f;
+  /// The most columns a body builds.
+  static constexpr int kMaxColumns = 10000;
+  /// Columns per strip of the trigger outline (one path of the collider each, top points
+  /// first, then its two bottom corners).
+  static constexpr int kOutlineStripColumns = 6;
   /// A body entering slower than this (units/s, downward) is not braked and makes no splash.
   static constexpr float kSlowEntrySpeed = -0.5f;
 
@@ -113,6 +120,8 @@ class Water : public engine::Component {
   std::vector<Vector3> EdgeRow(const std::vector<Vector3>& vertices, int columns) const;
   void UpdateFlowSound();
   void UpdateSurface();
+  /// Strip `strip` of the trigger outline over the top row of `vertices`, on the box's bottom.
+  static std::vector<Vector2> OutlineStrip(const std::vector<Vector3>& vertices, int strip, int columns);
   /// The ball of a node collider (layer 6), or null.
   static Player* BallOf(engine::Collider2D* collider);
   /// The entry and exit speed: the ball's own when it spins, else the body's.
@@ -128,7 +137,6 @@ class Water : public engine::Component {
   engine::Ref<engine::PolygonCollider2D> polygonColider2D;
   // The meshes' vertices, rewritten every tick (top row only).
   std::vector<Vector3> frontVertices_, backVertices_;
-  std::vector<Vector2> outline_;
 };
 
 }  // namespace game

@@ -19,10 +19,10 @@ constexpr int kSplashCap = 14;  // live splashes near one point
 }  // namespace
 
 void WaterDemo::Reflect(engine::TypeBuilder<WaterDemo>& t) {
-  t.Field("period", &WaterDemo::period)
-      .Field("spinAt", &WaterDemo::spinAt)
-      .Field("spinFor", &WaterDemo::spinFor)
-      .Field("splashCount", &WaterDemo::splashCount);
+  t.Field("period", &WaterDemo::period).Limits(0.1, 3600)
+      .Field("spinAt", &WaterDemo::spinAt).Limits(0, 3600)
+      .Field("spinFor", &WaterDemo::spinFor).Limits(0, 3600)
+      .Field("splashCount", &WaterDemo::splashCount).Limits(0, 100);
 }
 
 void WaterDemo::RegisterDemos() {

@@ -132,5 +132,36 @@ TEST_F(ContentFixture, OutOfRangeValuesAreContentErrorsInTheChecker) {
   EXPECT_FALSE(report.passed());
 }
 
+// The world objects' numbers: each value out of its range is one content error naming file,
+// object and field, and the object keeps its default; the level still loads and plays (no Box2D
+// assertion, no millions of water columns, grass blades or sub-steps).
+TEST_F(ContentFixture, WorldObjectValuesOutOfRangeAreContentErrors) {
+  const levelcheck::LevelReport report = CheckFixture("fixtures/HostileWorld.json");
+  const std::string text = Join(report.Lines());
+  const std::string file = "fixtures/HostileWorld.json: ";
+  for (const char* fragment : {
+           "Level/Player: overrides[\"PlayerEyes\"].eyes: expected an array of at most 16",
+           "Level/Water: overrides[\"Water\"].spacing: expected a number in 0.01..100",
+           "Level/Water: overrides[\"Water\"].spread: expected a number in 0..2000",
+           "Level/Water: overrides[\"Water\"].damping: expected a number in 0..1",
+           "Level/Water: overrides[\"Water\"].tension: expected a number in 0..5000",
+           "Level/Stone: overrides[\"PhysSound\"].maxIterations: expected an integer in 1..32",
+           "Level/Stone: overrides[\"PhysSound\"].range_ImpactPitch.min: expected a number in 0.05..4",
+           "Level/Stone: overrides[\"PhysSound\"].range_ImpactPitch.max: expected a number in 0.05..4",
+           "Level/Stone: overrides[\"HingeJoint2D\"].motor.motorSpeed: expected a number in -1e+06..1e+06",
+           "Level/Barrel: overrides[\"PhysSound\"].range_ScrapeVolume.min: expected a number in 0..4",
+           "Level/Grass: overrides[\"GrassProcedural\"].density: expected a number in 0..1",
+           "Level_33/Grass: GrassProcedural: EdgeCollider2D.points: the polyline is too long: it needs more than 20000 blades",
+           "Level_33/Spark: Particle Not Initializated",
+           "Level/Spark: Particle.lifeTime: expected a number in 0..3600",
+           "Level/Spark: Particle.drag: expected a number in 0..1000",
+           "Level/Mover: CustomCirclePhysics2D.substeps: expected an integer in 1..64",
+           "Level/Arrows: EffectorAnimation_InverseGravity.speed1: expected a number in -1000..1000",
+           "Level/Arrows: EffectorAnimation_InverseGravity.rotationInterval: expected a number in 0..3600",
+       })
+    EXPECT_TRUE(AnyContains(report.contentErrors, file + fragment)) << fragment << "\n" << text;
+  EXPECT_FALSE(report.passed());
+}
+
 }  // namespace
 }  // namespace contenttest

@@ -99,6 +99,47 @@ TEST_F(PhysicsTest, PolygonPathCanBeReadAndRewritten) {
   EXPECT_TRUE(Physics2D::Raycast({4.5f, 5}, {0, -1}));
 }
 
+TEST_F(PhysicsTest, RewritingOnePathRebuildsItOnTheSameBodyAndABadOneLeavesTheColliderOut) {
+  GameObject* crate = Spawn("Crate", {0, 0});
+  Rigidbody2D* body = crate->AddComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetUseAutoMass(true);
+  auto* outline = crate->AddComponent<PolygonCollider2D>();
+  outline->SetPath(0, {{-1, 0}, {0, 0}, {0, 1}, {-1, 1}});
+  outline->SetPath(1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  Simulate(1);
+  EXPECT_NEAR(body->mass(), 2.0f, 0.05f);
+  // The second square grows to a 1 x 2 box: its shapes change, the mass follows, the first stays.
+  outline->SetPath(1, {{0, 0}, {1, 0}, {1, 2}, {0, 2}});
+  Simulate(1);
+  EXPECT_EQ(outline->shapeCount(), 2);
+  EXPECT_NEAR(body->mass(), 3.0f, 0.05f);
+  EXPECT_NEAR(Physics2D::Raycast({0.5f, 5}, {0, -1}).point.y, 2.0f, 0.02f);
+  EXPECT_NEAR(Physics2D::Raycast({-0.5f, 5}, {0, -1}).point.y, 1.0f, 0.02f);
+
+  // A path rewritten in the step the object is scaled is rebuilt with the new scale, as is the rest.
+  GameObject* rock = Spawn("Rock", {5, 0});
+  auto* rockOutline = rock->AddComponent<PolygonCollider2D>();
+  rockOutline->SetPath(0, {{-0.5f, 0}, {0, 0}, {0, 1}, {-0.5f, 1}});
+  rockOutline->SetPath(1, {{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 1}});
+  Simulate(1);
+  rockOutline->SetPath(1, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}});
+  rock->transform()->SetLocalScale({2, 2, 1});
+  EXPECT_NEAR(Physics2D::Raycast({5.5f, 5}, {0, -1}).point.y, 1.0f, 0.02f);
+  EXPECT_NEAR(Physics2D::Raycast({4.5f, 5}, {0, -1}).point.y, 2.0f, 0.02f);
+
+  // A crossing outline in one path: the whole collider is left out, once said; mended, it is back.
+  LogCapture log;
+  outline->SetPath(0, {{-1, 0}, {0, 1}, {0, 0}, {-1, 1}});
+  Simulate(1);
+  EXPECT_EQ(outline->shapeCount(), 0);
+  EXPECT_EQ(log.Count("Crate: PolygonCollider2D: path 0 "), 1);
+  outline->SetPath(0, {{-1, 0}, {0, 0}, {0, 1}, {-1, 1}});
+  Simulate(1);
+  EXPECT_EQ(outline->shapeCount(), 2);
+  EXPECT_NEAR(body->mass(), 3.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, SharedMaterialChangesEveryColliderAtOnce) {
   auto slippery = std::make_shared<PhysicsMaterial2D>("Ice", 0.0f);
   BoxCollider2D* floor = Floor(0);

@@ -144,7 +144,7 @@ TEST_F(GrassTest, PolylineOfOnePointIsOneLogLineAndNoBlades) {
   engine::LogCapture log;
   GrassProcedural* g = Grass({{0, 0}});
   EXPECT_TRUE(g->stems().empty());
-  EXPECT_EQ(log.Count("GrassProcedural: Grass"), 1);
+  EXPECT_EQ(log.Count("Grass: GrassProcedural: the polyline has fewer than 2 points"), 1);
 }
 
 }  // namespace

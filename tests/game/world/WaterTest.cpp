@@ -64,11 +64,20 @@ TEST_P(WaterFitTest, FillsTheGapAtItsTopEdgeAndDropsItsBottomOntoTheGround) {
   ASSERT_EQ(back.vertexCount(), 2 * n + 2);
   EXPECT_EQ(back.triangles().size(), static_cast<size_t>(6 * n));
   EXPECT_FLOAT_EQ(back.vertices()[n + 1].y, -0.5f);
-  // Trigger outline: the top row, then the two bottom corners.
-  const auto& outline = water->GetComponent<engine::PolygonCollider2D>()->points();
-  ASSERT_EQ(outline.size(), static_cast<size_t>(n + 3));
-  EXPECT_EQ(outline[n + 1], Vector2(0.5f, -0.5f));
-  EXPECT_EQ(outline[n + 2], Vector2(-0.5f, -0.5f));
+  // Trigger: the box with the top row for its top, in strips of a few columns (a path each: its
+  // top points, then its two bottom corners) that meet without a gap from one end to the other.
+  const auto* trigger = water->GetComponent<engine::PolygonCollider2D>();
+  const int k = Water::kOutlineStripColumns;
+  ASSERT_EQ(trigger->pathCount(), (n + k - 1) / k);
+  for (int s = 0; s < trigger->pathCount(); ++s) {
+    const std::vector<Vector2>& strip = trigger->GetPath(s);
+    const int first = s * k, last = std::min(first + k, n);
+    ASSERT_EQ(strip.size(), static_cast<size_t>(last - first + 3)) << "strip " << s;
+    for (int j = first; j <= last; ++j) EXPECT_EQ(strip[j - first], Vector2(front.vertices()[j])) << "strip " << s;
+    EXPECT_EQ(strip[last - first + 1], Vector2(front.vertices()[last].x, -0.5f));
+    EXPECT_EQ(strip[last - first + 2], Vector2(front.vertices()[first].x, -0.5f));
+  }
+  EXPECT_EQ(trigger->GetPath(trigger->pathCount() - 1)[static_cast<size_t>(n - (trigger->pathCount() - 1) * k)].x, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, WaterFitTest,
@@ -120,6 +129,9 @@ TEST_F(WaterTest, AFlatBoxOrABadSpacingIsAContentErrorAndNothingBreaks) {
   Water* coarse = MakeWater({0, 0}, {2, 1}, true, -1.0f);
   EXPECT_EQ(log.Count("Water.spacing: must be a positive number"), 1);
   EXPECT_EQ(coarse->GetPointCount(), 21);  // 0.1 instead
+  Water* fine = MakeWater({0, 0}, {2, 1}, true, 0.0001f);
+  EXPECT_EQ(log.Count("Water: Water: scale: the width needs more than 10000 columns"), 1);
+  EXPECT_EQ(fine->GetPointCount(), Water::kMaxColumns + 1);
   flat->Splash(0, 1.0f);
   flat->AddRipple();
   Step(5);
@@ -175,18 +187,17 @@ TEST_F(WaterTest, TheSurfaceEndsNeverMoveWhileTheMiddleRisesAndFallsWithTheWaves
   water->Splash(n, -3.0f);
   water->Splash(n / 2, 3.0f);
   float middleLow = 0.5f, middleHigh = 0.5f;
-  const auto* polygon = water->GetComponent<engine::PolygonCollider2D>();
   for (int frame = 0; frame < 120; ++frame) {
     Step();
     for (const engine::Mesh* m : {water->GetMesh().get(), water->GetMeshBackPlane().get()}) {
       EXPECT_FLOAT_EQ(m->vertices()[0].y, 0.5f);
       EXPECT_FLOAT_EQ(m->vertices()[n].y, 0.5f);
     }
-    EXPECT_FLOAT_EQ(polygon->points()[0].y, 0.5f);
-    EXPECT_FLOAT_EQ(polygon->points()[n].y, 0.5f);
+    EXPECT_FLOAT_EQ(TriggerTop(*water, 0).y, 0.5f);
+    EXPECT_FLOAT_EQ(TriggerTop(*water, n).y, 0.5f);
     const float y = water->GetMesh()->vertices()[n / 2].y;
     EXPECT_FLOAT_EQ(water->GetMeshBackPlane()->vertices()[n / 2].y, y);
-    EXPECT_NEAR(polygon->points()[n / 2].y, y, 0.02f / 2.0f + 1e-6f);  // follows the waves to 0.02 units
+    EXPECT_NEAR(TriggerTop(*water, n / 2).y, y, 0.02f / 2.0f + 1e-6f);  // follows the waves to 0.02 units
     middleLow = std::min(middleLow, y);
     middleHigh = std::max(middleHigh, y);
   }
@@ -195,6 +206,38 @@ TEST_F(WaterTest, TheSurfaceEndsNeverMoveWhileTheMiddleRisesAndFallsWithTheWaves
   // World displacement = taper · waveScale · height, the taper 0.5 in the middle.
   const float h = water->GetWaterPoints()[n / 2];
   EXPECT_NEAR((water->GetMesh()->vertices()[n / 2].y - 0.5f) * 2.0f, 0.5f * 0.1f * h, 1e-6f);
+}
+
+// What the trigger holds is what the player sees as water: a point just under the drawn surface
+// is inside it and a point just above is outside, along the whole surface while the waves run;
+// the strips the waves have not reached keep the shapes they had.
+TEST_F(WaterTest, TheTriggerHoldsWhatIsDrawnAsWaterWhileTheWavesRun) {
+  Basin(-2.5f, 2.5f, -1.0f);
+  Water* water = MakeWater({0, 0}, {5, 2});
+  water->waveScale = 3.0f;  // as the prefab has it: waves well above the trigger's tolerance
+  const int n = water->GetPointCount() - 1;
+  const auto* trigger = water->GetComponent<engine::PolygonCollider2D>();
+  const int k = Water::kOutlineStripColumns;
+  water->Splash(10, -6.0f);
+  Step();
+  for (int j = 30; j <= n; ++j) EXPECT_EQ(TriggerTop(*water, j).y, 0.5f) << "point " << j << ", out of the waves' reach";
+  EXPECT_EQ(trigger->GetPath(40 / k)[0].y, 0.5f);
+  const engine::Transform* t = water->transform();
+  const float band = 0.02f + 0.015f;  // the tolerance, and Box2D's polygon skin
+  bool rippled = false;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 30) water->Splash(n - 12, 6.0f);
+    Step();
+    const std::vector<Vector3>& top = water->GetMesh()->vertices();
+    for (int j = 0; j < n; ++j)
+      for (float u : {0.0f, 0.5f}) {
+        const Vector3 surface = t->TransformPoint(Vector3::Lerp(top[j], top[j + 1], u));
+        rippled |= std::fabs(surface.y - 1.0f) > 2.0f * band;
+        EXPECT_TRUE(trigger->OverlapPoint(Vector2(surface.x, surface.y - band))) << "frame " << frame << ", column " << j;
+        EXPECT_FALSE(trigger->OverlapPoint(Vector2(surface.x, surface.y + band))) << "frame " << frame << ", column " << j;
+      }
+  }
+  EXPECT_TRUE(rippled);
 }
 
 TEST_F(WaterTest, TheSpringsStepOneSixtiethOfASecondAndSpreadToNeighbours) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,14 @@ class WorldTest : public balltest::BallTest {
     water->spacing = spacing;
     if (build) Step();
     return water;
+  }
+
+  /// The trigger's top point `j` (local space), from the strip that holds it.
+  static Vector2 TriggerTop(const game::Water& water, int j) {
+    const auto* trigger = water.GetComponent<engine::PolygonCollider2D>();
+    const int k = game::Water::kOutlineStripColumns;
+    const int s = std::min(j / k, trigger->pathCount() - 1);
+    return trigger->GetPath(s)[static_cast<size_t>(j - s * k)];
   }
 
   /// A dynamic box body of mass 1, `size` wide, at `at` moving at `velocity`.
