@@ -100,7 +100,12 @@ TEST_F(ContentFixture, AnErrorOfOneLevelFileIsNotAnotherLevelsAndAStrayFileIsFou
   levelcheck::LevelChecker checker(options);
   ASSERT_TRUE(checker.Survey()) << Join(checker.startErrors());
   EXPECT_FALSE(AnyContains(checker.sharedErrors(), "fixtures/Broken.json")) << Join(checker.sharedErrors());
-  EXPECT_EQ(checker.unlistedFiles(), std::vector<std::string>{"levels/Stray.json"});
+  // The two fixtures take slots 31 and 32, so the level files those slots list are left out too.
+  std::vector<std::string> unlisted{"levels/Stray.json"};
+  for (const char* displaced : {"levels/Level31.json", "levels/Level32.json"})
+    if (std::filesystem::exists(std::filesystem::path(options.contentDir) / displaced)) unlisted.push_back(displaced);
+  std::sort(unlisted.begin(), unlisted.end());
+  EXPECT_EQ(checker.unlistedFiles(), unlisted);
   const levelcheck::LevelFacts* alone = checker.FindFile("fixtures/FinishesAlone.json");
   ASSERT_NE(alone, nullptr);
   const levelcheck::LevelReport report = checker.Check(alone->slot);
