@@ -273,6 +273,7 @@ FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level) const {
   FairnessFigures f;
   auto run = [&](Fairness::Figure figure, int trial) {
     RunSetup setup = SetupFor(level.slot, Placement::Chosen);
+    setup.drawLevelFrames = false;
     setup.choose = [&, figure, trial](const game::Level& built) {
       std::mt19937 rng = Fairness::Generator(o.seed, level.slot, figure, trial);
       return figure == Fairness::Figure::Tolerance ? Fairness::Jittered(built.solvedEffectorPositions, o, rng)
