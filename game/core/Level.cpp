@@ -41,6 +41,7 @@ void Level::Reflect(engine::TypeBuilder<Level>& t) {
       .Field("effectorsContainer", &Level::effectorsContainer)
       .Field("threeStarEffectorPositions", &Level::threeStarEffectorPositions)
       .Field("finishesWithoutEffectors", &Level::finishesWithoutEffectors)
+      .Field("minimumTolerance", &Level::minimumTolerance).Limits(0.3, 1)
       .Method("HideTooltips", &Level::HideTooltips);
 }
 

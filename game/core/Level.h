@@ -79,6 +79,9 @@ class Level : public engine::Component {
   /// The ball reaches the finish with no effector placed. True only for the early test levels
   /// that predate effectors; a real level is not finished without one.
   bool finishesWithoutEffectors = false;
+  /// The least tolerance figure the level must reach (a share, 0.3..1). Only the finale's long
+  /// runs may ask for less than the usual half.
+  float minimumTolerance = 0.5f;
 
   // ---- gathered by the creation step from the active objects under the root ----
   std::vector<engine::Ref<Star>> stars;

@@ -514,10 +514,12 @@ engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
 
 void Menu::ShowFinishNextOrLastLevel() {
   // While later slots are still empty, the last level there is says so instead of offering a
-  // "Next" that leads nowhere.
+  // "Next" that leads nowhere. The highest slot's finish says neither: the game-complete screen
+  // follows it, and its button row stays parked low, where the line would still show.
   const bool more = Data::NextExistingLevel(finishLevelId_) != 0;
+  const bool lastSlot = finishLevelId_ + 1 == Data::SlotCount();
   SetObjectActive(mBtn_Finish_Next, more);
-  if (txt_Finish_LastLevel) txt_Finish_LastLevel->gameObject()->SetActive(!more);
+  if (txt_Finish_LastLevel) txt_Finish_LastLevel->gameObject()->SetActive(!more && !lastSlot);
 }
 
 void Menu::FinishScreenFrame(float t) {

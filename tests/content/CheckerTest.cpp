@@ -132,6 +132,7 @@ TEST_F(ContentFixture, OutOfRangeValuesAreContentErrorsInTheChecker) {
            "fixtures/Hostile.json: Level/Deco: Rigidbody2D.mass: expected a number in 0..1e+06",
            "fixtures/Hostile.json: Level_33/Slope: RockProcedural: the collider outline is 10019 units round",
            "fixtures/Hostile.json: Level/Wall: PhysicsMaterial is NULL!",
+           "fixtures/Hostile.json: Level: Level.minimumTolerance: expected a number in 0.3..1",
        })
     EXPECT_TRUE(AnyContains(report.contentErrors, fragment)) << fragment << "\n" << text;
   EXPECT_FALSE(report.passed());

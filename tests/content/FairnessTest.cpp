@@ -104,14 +104,14 @@ TEST_F(FairnessTest, ARandomPlacementIsOneDropPerBarEffectorWhereThePointerMayDr
   }
 }
 
-levelcheck::LevelReport CheckBridge(const FairnessOptions& fairness) {
+levelcheck::LevelReport CheckBridge(const FairnessOptions& fairness, const std::string& file = "fixtures/Bridge.json") {
   levelcheck::CheckOptions options;
   options.contentDir = ContentWithFixtures();
-  options.levelFiles = {"fixtures/Bridge.json"};
+  options.levelFiles = {file};
   options.fairnessOptions = fairness;
   levelcheck::LevelChecker checker(options);
   if (!checker.Survey()) return {};
-  const levelcheck::LevelFacts* level = checker.FindFile("fixtures/Bridge.json");
+  const levelcheck::LevelFacts* level = checker.FindFile(file);
   return level ? checker.Check(level->slot) : levelcheck::LevelReport{};
 }
 
@@ -151,6 +151,16 @@ TEST_F(FairnessTest, TheFiguresRepeatForASeedAndTheBarDecidesTheVerdict) {
   EXPECT_FALSE(rough.passed());
   EXPECT_NE(rough.Summary().find("(the bar: tolerance at least 50%, triviality at most 10%)"), std::string::npos)
       << rough.Summary();
+
+  // The same level whose file asks for 30 % (as the finale may) is held to that, and only that.
+  engine::Engine::Reset();
+  const levelcheck::LevelReport finale = CheckBridge(sloppy, "fixtures/BridgeFinale.json");
+  EXPECT_EQ(finale.figures.toleranceKept, rough.figures.toleranceKept);
+  EXPECT_FLOAT_EQ(static_cast<float>(finale.fairnessBar.minTolerance), 0.3f);
+  EXPECT_EQ(finale.passed(), finale.figures.tolerance() >= 0.3 && finale.figures.triviality() <= 0.1) << finale.Summary();
+  if (!finale.passed()) {
+    EXPECT_NE(finale.Summary().find("(the bar: tolerance at least 30%"), std::string::npos) << finale.Summary();
+  }
 }
 
 TEST_F(FairnessTest, APreviewIsAPictureOfTheScreen) {

@@ -72,6 +72,7 @@ void GameRun::UseLevelFiles() const {
 }
 
 void GameRun::ChooseDrawing() {
+  if (!setup_.drawLevelFrames) return;
   bool draw = frames_ == 0;
   if (!levelShown_ && game::Level::current && game::Globals::gameState == game::State::gameLoaded)
     draw = levelShown_ = true;

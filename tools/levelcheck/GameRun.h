@@ -7,7 +7,7 @@
 //
 // Only drawing is thinned out, as in any headless run of the game: a frame is drawn at the first
 // frame, when the level is first shown and when the run starts (so the drawing path meets the
-// level's content), unless `drawEveryFrame` asks for every one. Drawing changes nothing the game
+// level's content), unless `drawEveryFrame` asks for every one or `drawLevelFrames` for none. Drawing changes nothing the game
 // logic reads, and skipping it makes a run several times faster.
 
 #include <functional>
@@ -41,6 +41,9 @@ struct RunSetup {
   /// Frames the run may last after Start before it is given up.
   int runLimitFrames = 30 * 60;
   bool drawEveryFrame = false;
+  /// Draw the few frames named above; off for the fairness trials, replays of a level whose
+  /// proofs already drew it (drawing is most of a run's cost).
+  bool drawLevelFrames = true;
 };
 
 enum class RunOutcome {

@@ -172,6 +172,7 @@ void LevelChecker::ReadLevels() {
     facts.file = engine::AssetDatabase::Get().TemplatePathOf(level->gameObject());
     facts.rootName = level->gameObject()->name;
     facts.finishesWithoutEffectors = level->finishesWithoutEffectors;
+    facts.minimumTolerance = level->minimumTolerance;
     facts.bar = level->effectors;
     facts.solution = level->solvedEffectorPositions;
     facts.threeStars = level->threeStarEffectorPositions;
@@ -261,6 +262,7 @@ LevelReport LevelChecker::Check(int slot) {
   if (options_.fairness && report.finishSeconds > 0) {
     report.fairnessMeasured = true;
     report.fairnessBar = options_.fairnessOptions;
+    report.fairnessBar.minTolerance = level->minimumTolerance;
     report.figures = MeasureFairness(*level);
   }
   return report;
@@ -273,6 +275,7 @@ FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level) const {
   FairnessFigures f;
   auto run = [&](Fairness::Figure figure, int trial) {
     RunSetup setup = SetupFor(level.slot, Placement::Chosen);
+    setup.drawLevelFrames = false;
     setup.choose = [&, figure, trial](const game::Level& built) {
       std::mt19937 rng = Fairness::Generator(o.seed, level.slot, figure, trial);
       return figure == Fairness::Figure::Tolerance ? Fairness::Jittered(built.solvedEffectorPositions, o, rng)

@@ -53,6 +53,8 @@ struct LevelFacts {
   /// The template root's name, for messages.
   std::string rootName;
   bool finishesWithoutEffectors = false;
+  /// Level.minimumTolerance: the tolerance the level is held to.
+  float minimumTolerance = 0.5f;
   std::vector<game::EffectorElement> bar;
   std::vector<game::SolvedEffectorPosition> solution;
   std::vector<game::SolvedEffectorPosition> threeStars;

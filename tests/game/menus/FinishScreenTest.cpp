@@ -158,6 +158,8 @@ TEST_F(FinishScreenTest, TheLastLevelGivesWayToTheGameCompleteScreen) {
   Step(Frames(4.5));
   EXPECT_TRUE(Active(menu().scr_Finish));
   EXPECT_EQ(menu().rt_Finish_ButtonsContainer->anchoredPosition().y, -620.0f);
+  // Parked low, the row would still show the "more are coming" line at the screen's foot.
+  EXPECT_FALSE(menu().txt_Finish_LastLevel->gameObject()->activeSelf());
   Step(Frames(0.5));
   Settle();
   EXPECT_FALSE(Active(menu().scr_Finish));
