@@ -104,6 +104,18 @@ std::vector<Vector2> ScreenSquare(const engine::Camera& camera, Vector3 centre, 
   return {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
 }
 
+// The bar's buttons, in screen pixels: a tooltip lifted over a long bar must not cover a neighbour.
+std::vector<Rect> ButtonRects(std::span<const engine::Ref<ButtonEffector>> buttons) {
+  std::vector<Rect> out;
+  for (const engine::Ref<ButtonEffector>& button : buttons) {
+    const engine::RectTransform* rt = button ? button->rt.get() : nullptr;
+    if (!rt) continue;
+    const auto c = rt->GetWorldCorners();
+    out.push_back({c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::vector<Vector2>> TooltipLayout::Obstacles(const Level& level) {
@@ -123,7 +135,7 @@ std::vector<std::vector<Vector2>> TooltipLayout::Obstacles(const Level& level) {
 
 void TooltipLayout::Arrange(std::span<const engine::Ref<ButtonEffector>> buttons, const Level* level) {
   const std::vector<std::vector<Vector2>> rocks = level ? Obstacles(*level) : std::vector<std::vector<Vector2>>{};
-  std::vector<Rect> placed;
+  std::vector<Rect> placed = ButtonRects(buttons);
   const int n = static_cast<int>(buttons.size());
   for (int i = 0; i < n; ++i) {
     ButtonEffector* button = buttons[static_cast<size_t>(i)].get();

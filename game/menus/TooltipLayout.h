@@ -2,9 +2,9 @@
 // TooltipLayout: keeps the effector bar's tooltips readable over any level. Each tooltip starts
 // at the bar's designed height (EffectorBarLayout::TooltipY), at least high enough that its
 // leader line shows, shifted sideways only to stay in the window, and is lifted in small steps
-// until its text is clear of the level's rocks and of the tooltips before it; its leader line
-// then reaches down to the button. Worked out in
-// screen pixels for the window as it is, so the menu arranges again after a resize.
+// until its text is clear of the level's rocks, the bar's buttons and the tooltips before it;
+// its leader line then reaches down to the button. Worked out in screen pixels for the window
+// as it is, so the menu arranges again after a resize.
 
 #include <span>
 #include <vector>
