@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "                      (default: 40 and 20, as CI runs them)\n"
     "  --no-fairness       the content check and the three proofs only\n"
     "  --seed N            seed of the fairness runs (default 1)\n"
-    "  --jobs N            levels checked at once, one process each (default: up to 6)\n"
+    "  --jobs N            levels checked at once, one process each (default: one per core)\n"
     "  --preview DIR       also write DIR/levelNN.png: the level, its solution placed, the solved run's trail\n"
     "  --verbose           the full report of every level, not only of those that fail\n"
     "  --draw-every-frame  draw every frame, as the game does (slower)\n"
@@ -122,7 +122,7 @@ Command Parse(int argc, char** argv) {
   }
   if (c.handFairness && !c.options.fairness) c.error = "--fairness and --no-fairness exclude each other";
   if (c.handFairness) c.options.fairnessOptions.trivialityTrials = kHandTrivialityTrials;
-  if (c.jobs == 0) c.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
+  if (c.jobs == 0) c.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
   return c;
 }
 
