@@ -50,6 +50,21 @@ void DrawList::AddQuad(const Rect& pixels, Color32 color, const Texture* texture
   for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
 }
 
+void DrawList::AppendScaled(const DrawList& from, float sx, float sy) {
+  for (const DrawBatch& b : from.batches_) {
+    DrawBatch& to = BatchFor(b.texture, b.blend);
+    const int base = static_cast<int>(to.vertices.size());
+    for (DrawVertex v : b.vertices) {
+      v.x *= sx;
+      v.y *= sy;
+      to.vertices.push_back(v);
+    }
+    for (int i : b.indices) to.indices.push_back(base + i);
+  }
+  const Rect& c = from.opaqueCover_;
+  MarkOpaqueCover(Rect(c.x * sx, c.y * sy, c.width * sx, c.height * sy));
+}
+
 int DrawList::vertexCount() const {
   int n = 0;
   for (const auto& b : batches_) n += static_cast<int>(b.vertices.size());

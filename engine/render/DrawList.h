@@ -50,6 +50,9 @@ class DrawList {
   /// are relative to the batch's first vertex.
   DrawBatch& BatchFor(const Texture* texture, BlendMode blend);
 
+  /// Appends every batch of `from` with its positions scaled by (sx, sy), its opaque cover too:
+  /// the same picture drawn into a smaller target. The textures stay `from`'s to keep alive.
+  void AppendScaled(const DrawList& from, float sx, float sy);
   /// Keeps a texture alive until Clear, for writers that may let go of a texture of theirs
   /// before the list is drawn.
   void Keep(std::shared_ptr<const Texture> texture);

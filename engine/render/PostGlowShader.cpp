@@ -1,8 +1,10 @@
 #include "engine/render/PostGlowShader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -54,6 +56,17 @@ void AddShifted(DrawBatch& b, const Rect& box, Vector2 shift, Color32 color) {
     for (int i = 0; i < nx; ++i) AddPiece(b, box, xs[i], ys[j], color);
 }
 
+// `texture` repeated over `box` from its top-left corner, a texel a pixel (SDL takes texture
+// coordinates in [0, 1] only, so a tile a quad, the last ones cut).
+void AddTiled(DrawBatch& b, const Rect& box, const Texture& texture, Color32 color) {
+  const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+  for (float y = 0; y < box.height; y += th)
+    for (float x = 0; x < box.width; x += tw) {
+      const float w = std::min(tw, box.width - x), h = std::min(th, box.height - y);
+      AddPiece(b, box, {x, x + w, 0, w / tw}, {y, y + h, 0, h / th}, color);
+    }
+}
+
 Color32 Grey(float level, float alpha) {
   const auto q = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
   return {q(level), q(level), q(level), q(alpha)};
@@ -72,9 +85,12 @@ void PostGlowShader::Draw(const ShaderInput& in, DrawList& out) const {
   Rect box, uvRange;
   PixelBounds(in, box, uvRange);
   if (box.width <= 0 || box.height <= 0) return;
-  if (in.material->GetFloat("_BlurPass") >= 0.5f) Blur(in, box, out);
-  else Composite(in, box, out);
-  out.MarkOpaqueCover(box);
+  if (in.material->GetFloat("_BlurPass") >= 0.5f) {
+    Blur(in, box, out);
+    out.MarkOpaqueCover(box);
+  } else {
+    Composite(in, box, out);
+  }
 }
 
 void PostGlowShader::Blur(const ShaderInput& in, const Rect& box, DrawList& out) {
@@ -83,14 +99,14 @@ void PostGlowShader::Blur(const ShaderInput& in, const Rect& box, DrawList& out)
   const float d = Reach(*in.material);
   for (Vector2 dir : {Vector2(1, 1), Vector2(-1, 1), Vector2(1, -1), Vector2(-1, -1)})
     AddShifted(taps, box, dir * d, Grey(1, 0.2f));
+  if (const Texture* noise = in.material->GetTexture("_NoiseTex"); noise && noise->width() > 0 && noise->height() > 0)
+    AddTiled(out.BatchFor(noise, BlendMode::Blend), box, *noise, Grey(1, kGrain));
 }
 
 void PostGlowShader::Composite(const ShaderInput& in, const Rect& box, DrawList& out) {
-  const Texture* glow = in.material->GetTexture("_GlowTex");
-  const float share = glow ? Share(*in.material) : 0.0f;
-  AddShifted(out.BatchFor(in.mainTexture, BlendMode::None), box, {0, 0}, Grey(1.0f - share, 1));
+  const float share = Share(*in.material);
   if (share <= 0) return;
-  AddShifted(out.BatchFor(glow, BlendMode::Add), box, {0, 0}, Grey(1, share));
+  AddShifted(out.BatchFor(in.mainTexture, BlendMode::Blend), box, {0, 0}, Grey(1, share));
 }
 
 }  // namespace engine
