@@ -51,6 +51,7 @@ void DrawList::AddQuad(const Rect& pixels, Color32 color, const Texture* texture
 }
 
 void DrawList::AppendScaled(const DrawList& from, float sx, float sy) {
+  const size_t first = batches_.size();
   for (const DrawBatch& b : from.batches_) {
     DrawBatch& to = BatchFor(b.texture, b.blend);
     const int base = static_cast<int>(to.vertices.size());
@@ -62,7 +63,9 @@ void DrawList::AppendScaled(const DrawList& from, float sx, float sy) {
     for (int i : b.indices) to.indices.push_back(base + i);
   }
   const Rect& c = from.opaqueCover_;
+  const Rect before = opaqueCover_;
   MarkOpaqueCover(Rect(c.x * sx, c.y * sy, c.width * sx, c.height * sy));
+  if (opaqueCover_ != before) batchesUnderCover_ = std::min(batches_.size(), first + from.batchesUnderCover_);
 }
 
 int DrawList::vertexCount() const {
@@ -82,8 +85,10 @@ void DrawList::Keep(std::shared_ptr<const Texture> texture) {
 }
 
 void DrawList::MarkOpaqueCover(const Rect& pixels) {
-  if (pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height > opaqueCover_.width * opaqueCover_.height)
+  if (pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height > opaqueCover_.width * opaqueCover_.height) {
     opaqueCover_ = pixels;
+    batchesUnderCover_ = batches_.size();
+  }
 }
 
 bool DrawList::CoversTarget(int width, int height) const {
@@ -101,6 +106,7 @@ void DrawList::Clear() {
   batches_.clear();
   kept_.clear();
   opaqueCover_ = {};
+  batchesUnderCover_ = 0;
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ struct PostEffectTarget {
   const ShaderRegistry* shaders = nullptr;
   const Material* defaultMaterial = nullptr;
   int width = 0, height = 0;
+  /// The camera's view as drawn this frame, when the pass draws over it (null otherwise): what
+  /// lies over its opaque backdrop tells a pass where the image has anything to change.
+  const DrawList* view = nullptr;
   /// The renderer's scratch image `index` at `w` x `h` (kept between frames and made again when
   /// the size changes; the pass sets its filter); unset where the renderer offers none (the
   /// software device).

@@ -109,4 +109,59 @@ void PostGlowShader::Composite(const ShaderInput& in, const Rect& box, DrawList&
   AddShifted(out.BatchFor(in.mainTexture, BlendMode::Blend), box, {0, 0}, Grey(1, share));
 }
 
+void PostGlowShader::MarkCells(const DrawList& view, float reach, int width, int height, std::vector<uint8_t>& cells,
+                               int& cols, int& rows) {
+  cols = std::max(1, (width + kCell - 1) / kCell);
+  rows = std::max(1, (height + kCell - 1) / kCell);
+  cells.assign(static_cast<size_t>(cols) * rows, 0);
+  const auto cell = [](float p, int count) {
+    return std::clamp(static_cast<int>(std::floor(p / static_cast<float>(kCell))), 0, count - 1);
+  };
+  const auto& batches = view.batches();
+  for (size_t k = view.batchesUnderCover(); k < batches.size(); ++k) {
+    const DrawBatch& b = batches[k];
+    const int n = static_cast<int>(b.vertices.size());
+    for (size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (size_t j = t; j < t + 3; ++j) {
+        if (b.indices[j] < 0 || b.indices[j] >= n) continue;
+        const DrawVertex& v = b.vertices[static_cast<size_t>(b.indices[j])];
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+      }
+      if (!(x1 + reach >= 0 && y1 + reach >= 0 && x0 - reach <= width && y0 - reach <= height)) continue;
+      const int cx1 = cell(x1 + reach, cols), cy1 = cell(y1 + reach, rows);
+      for (int cy = cell(y0 - reach, rows); cy <= cy1; ++cy)
+        for (int cx = cell(x0 - reach, cols); cx <= cx1; ++cx) cells[static_cast<size_t>(cy) * cols + cx] = 1;
+    }
+  }
+}
+
+void PostGlowShader::AddOverCells(DrawList& out, const Texture& glow, float share, const std::vector<uint8_t>& cells,
+                                  int cols, int rows, int width, int height) {
+  if (share <= 0 || cells.size() != static_cast<size_t>(cols) * rows) return;
+  // A corner is at full share when every cell around it is marked (the screen's edge counts as
+  // marked), so a marked region fades out over its outer ring of cells.
+  const auto marked = [&](int cx, int cy) {
+    return cx < 0 || cy < 0 || cx >= cols || cy >= rows || cells[static_cast<size_t>(cy) * cols + cx];
+  };
+  const auto corner = [&](int x, int y) {
+    const bool full = marked(x - 1, y - 1) && marked(x, y - 1) && marked(x - 1, y) && marked(x, y);
+    return Grey(1, full ? share : 0.0f);
+  };
+  DrawBatch& b = out.BatchFor(&glow, BlendMode::Blend);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (int cy = 0; cy < rows; ++cy)
+    for (int cx = 0; cx < cols; ++cx) {
+      if (!cells[static_cast<size_t>(cy) * cols + cx]) continue;
+      const float x0 = static_cast<float>(cx * kCell), y0 = static_cast<float>(cy * kCell);
+      const float x1 = std::min(w, x0 + kCell), y1 = std::min(h, y0 + kCell);
+      const int base = static_cast<int>(b.vertices.size());
+      b.vertices.push_back({x0, y0, corner(cx, cy), x0 / w, y0 / h});
+      b.vertices.push_back({x1, y0, corner(cx + 1, cy), x1 / w, y0 / h});
+      b.vertices.push_back({x1, y1, corner(cx + 1, cy + 1), x1 / w, y1 / h});
+      b.vertices.push_back({x0, y1, corner(cx, cy + 1), x0 / w, y1 / h});
+      for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+    }
+}
+
 }  // namespace engine

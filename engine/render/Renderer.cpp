@@ -189,7 +189,7 @@ void Renderer::DrawOverCamera(Camera& camera, const std::vector<PostEffect*>& ef
   // The effects' small steps go first, each into its scratch image, so the screen is set once
   // and takes the view and what the effects draw over it in one go.
   overList_.Clear();
-  PostEffectTarget target{&overList_, &shaders_, defaultMaterial_.get(), width, height};
+  PostEffectTarget target{&overList_, &shaders_, defaultMaterial_.get(), width, height, &list_};
   if (passImages_) {
     target.temporary = [this](int index, int w, int h) { return ScratchImage(index, w, h); };
     target.blitInto = [this](const Texture& from, const Material* material, RenderTexture& image) {

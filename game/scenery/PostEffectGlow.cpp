@@ -1,6 +1,7 @@
 #include "game/scenery/PostEffectGlow.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/PostGlowShader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
@@ -34,7 +35,17 @@ void PostEffectGlow::OnRenderOver(const engine::PostEffectTarget& destination) {
   small->filterMode = engine::FilterMode::Point;       // the blur reads it a texel a pixel
   blurred->filterMode = engine::FilterMode::Bilinear;  // stretched over the screen
   if (!destination.ShrinkInto(*small) || !destination.BlitInto(*small, blurMaterial.get(), *blurred)) return;
-  destination.Blit(*blurred, material.get());
+  if (!destination.view || !destination.list) {
+    destination.Blit(*blurred, material.get());
+    return;
+  }
+  // The halo reaches a small pixel from what was drawn small, one more through the blur and one
+  // through the stretch; a cell more is the fade.
+  const float reach = static_cast<float>((engine::PostGlowShader::Reach(*material) + 2) * kShrink +
+                                         engine::PostGlowShader::kCell);
+  engine::PostGlowShader::MarkCells(*destination.view, reach, destination.width, destination.height, cells_, cols_, rows_);
+  engine::PostGlowShader::AddOverCells(*destination.list, *blurred, engine::PostGlowShader::Share(*material), cells_,
+                                       cols_, rows_, destination.width, destination.height);
 }
 
 }  // namespace game

@@ -11,8 +11,10 @@
 // quad. With a `glowFade` of 0 nothing glows and the pass draws nothing; where the renderer
 // offers no scratch images the image stays as it is.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/PostEffect.h"
 
@@ -45,6 +47,9 @@ class PostEffectGlow : public engine::PostEffect {
   void MakeMaterial();
 
   std::shared_ptr<engine::Material> blurMaterial;
+  /// The screen's cells the glow is blended over this frame (kept between frames).
+  std::vector<uint8_t> cells_;
+  int cols_ = 0, rows_ = 0;
 };
 
 }  // namespace game
