@@ -7,9 +7,11 @@
 // The glow only draws over the camera's image, so the camera draws straight to the screen (see
 // PostEffect). It is worked out small, where it is cheap: the view is drawn again at an eighth
 // of the screen's size, blurred there (the shader's blur pass, which also lays the noise over
-// it), and the blurred copy is stretched over the screen through the material in one blended
-// quad. With a `glowFade` of 0 nothing glows and the pass draws nothing; where the renderer
-// offers no scratch images the image stays as it is.
+// it), and the blurred copy is stretched over the screen and blended in: only over the cells
+// near what the view draws over its backdrop when the renderer hands the view over (see
+// PostGlowShader), through the material in one quad otherwise. With a `glowFade` of 0 nothing
+// glows and the pass draws nothing; where the renderer offers no scratch images the image stays
+// as it is.
 
 #include <cstdint>
 #include <memory>
