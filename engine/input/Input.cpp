@@ -29,6 +29,7 @@ struct InputGlobals {
   InputState state;
   std::optional<ScriptedInput> script;
   int scriptFrame = 0;
+  std::vector<InputEvent> scriptEvents;  // a frame's scripted events, kept so a frame allocates nothing
   std::vector<SdlFinger> fingers;
   bool touchSupported = false;
   bool blocked = false;
@@ -230,9 +231,9 @@ void Input::BeginFrame() {
   InputGlobals& g = G();
   if (g.unblockAtNextFrame) g.blocked = g.unblockAtNextFrame = false;
   if (g.script) {
-    std::vector<InputEvent> events;
-    g.script->CollectFrame(g.scriptFrame++, events);
-    for (const InputEvent& e : events) g.state.Queue(e);
+    g.scriptEvents.clear();
+    g.script->CollectFrame(g.scriptFrame++, g.scriptEvents);
+    for (const InputEvent& e : g.scriptEvents) g.state.Queue(e);
   }
   g.state.BeginFrame();
 }

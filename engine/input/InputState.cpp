@@ -52,9 +52,12 @@ void InputState::BeginFrame() {
     t.deltaPosition = Vector2::zero();
   }
 
-  std::vector<InputEvent> events;
+  // The two lists are members so their storage is kept: a frame of input allocates nothing.
+  std::vector<InputEvent>& events = applying_;
+  std::vector<Channel>& waiting = waiting_;
+  events.clear();
+  waiting.clear();
   events.swap(queue_);
-  std::vector<Channel> waiting;
   for (const InputEvent& e : events) {
     const Channel channel = ChannelOf(e);
     const bool blocked = std::find(waiting.begin(), waiting.end(), channel) != waiting.end();

@@ -78,6 +78,8 @@ class InputState {
   std::array<Button, kKeyCodeCount> keys_{};
   std::vector<Touch> touches_;
   std::vector<InputEvent> queue_;
+  std::vector<InputEvent> applying_;  // BeginFrame's scratch lists
+  std::vector<Channel> waiting_;
   int leadingFinger_ = -1;  // finger that drives mouse button 0, -1 when none
   bool leading_ = false;
   Vector2 leadingPosition_;  // where the leading finger was last seen

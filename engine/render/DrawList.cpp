@@ -50,6 +50,24 @@ void DrawList::AddQuad(const Rect& pixels, Color32 color, const Texture* texture
   for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
 }
 
+void DrawList::AppendScaled(const DrawList& from, float sx, float sy) {
+  const size_t first = batches_.size();
+  for (const DrawBatch& b : from.batches_) {
+    DrawBatch& to = BatchFor(b.texture, b.blend);
+    const int base = static_cast<int>(to.vertices.size());
+    for (DrawVertex v : b.vertices) {
+      v.x *= sx;
+      v.y *= sy;
+      to.vertices.push_back(v);
+    }
+    for (int i : b.indices) to.indices.push_back(base + i);
+  }
+  const Rect& c = from.opaqueCover_;
+  const Rect before = opaqueCover_;
+  MarkOpaqueCover(Rect(c.x * sx, c.y * sy, c.width * sx, c.height * sy));
+  if (opaqueCover_ != before) batchesUnderCover_ = std::min(batches_.size(), first + from.batchesUnderCover_);
+}
+
 int DrawList::vertexCount() const {
   int n = 0;
   for (const auto& b : batches_) n += static_cast<int>(b.vertices.size());
@@ -67,8 +85,10 @@ void DrawList::Keep(std::shared_ptr<const Texture> texture) {
 }
 
 void DrawList::MarkOpaqueCover(const Rect& pixels) {
-  if (pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height > opaqueCover_.width * opaqueCover_.height)
+  if (pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height > opaqueCover_.width * opaqueCover_.height) {
     opaqueCover_ = pixels;
+    batchesUnderCover_ = batches_.size();
+  }
 }
 
 bool DrawList::CoversTarget(int width, int height) const {
@@ -86,6 +106,7 @@ void DrawList::Clear() {
   batches_.clear();
   kept_.clear();
   opaqueCover_ = {};
+  batchesUnderCover_ = 0;
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ class DrawList {
   /// are relative to the batch's first vertex.
   DrawBatch& BatchFor(const Texture* texture, BlendMode blend);
 
+  /// Appends every batch of `from` with its positions scaled by (sx, sy), its opaque cover too:
+  /// the same picture drawn into a smaller target. The textures stay `from`'s to keep alive.
+  void AppendScaled(const DrawList& from, float sx, float sy);
   /// Keeps a texture alive until Clear, for writers that may let go of a texture of theirs
   /// before the list is drawn.
   void Keep(std::shared_ptr<const Texture> texture);
@@ -58,6 +61,9 @@ class DrawList {
   /// rectangle since the last Clear is kept.
   void MarkOpaqueCover(const Rect& pixels);
   const Rect& opaqueCover() const { return opaqueCover_; }
+  /// How many batches, from the first, were in the list when its opaque cover was marked: the
+  /// cover's own and what it hides. What follows them is drawn over it.
+  size_t batchesUnderCover() const { return batchesUnderCover_; }
   /// Whether the opaque cover takes in every pixel of a width x height target (the renderer then
   /// skips clearing it).
   bool CoversTarget(int width, int height) const;
@@ -73,6 +79,7 @@ class DrawList {
   std::vector<DrawBatch> spare_;  // cleared batches whose storage is reused
   std::vector<std::shared_ptr<const Texture>> kept_;
   Rect opaqueCover_;
+  size_t batchesUnderCover_ = 0;
 };
 
 }  // namespace engine

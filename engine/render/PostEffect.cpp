@@ -39,8 +39,24 @@ bool PostEffectTarget::BlitInto(const Texture& source, const Material* material,
   return true;
 }
 
-void PostEffect::OnRenderImage(const Texture& source, const PostEffectTarget& destination) {
-  destination.Blit(source, material.get());
+bool PostEffectTarget::ShrinkInto(RenderTexture& image) const {
+  if (!shrinkInto) return false;
+  shrinkInto(image);
+  return true;
 }
+
+void PostEffect::OnRenderImage(const Texture& source, const PostEffectTarget& destination) {
+  if (!drawsOver()) {
+    destination.Blit(source, material.get());
+    return;
+  }
+  destination.Blit(source, nullptr);
+  PostEffectTarget over = destination;
+  if (destination.blitInto)
+    over.shrinkInto = [&destination, &source](RenderTexture& image) { destination.BlitInto(source, nullptr, image); };
+  OnRenderOver(over);
+}
+
+void PostEffect::OnRenderOver(const PostEffectTarget&) {}
 
 }  // namespace engine

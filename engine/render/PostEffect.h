@@ -5,7 +5,12 @@
 // effect draws the next image, usually with Blit through a material whose shader reads the
 // source as its main texture. The last effect draws to the screen, before the overlays.
 //
-// Subclasses (the game's glow pass) override OnRenderImage to set material parameters first.
+// Subclasses override OnRenderImage to set material parameters first. A pass that only draws
+// over the image (the game's glow adds a soft halo) says so with drawsOver and draws in
+// OnRenderOver: when every effect of the camera does, the renderer draws the camera straight to
+// the screen and the effects over it, with no full-screen image in between and no pass copying
+// it (on a CPU OpenGL such as llvmpipe those cost more than the world itself). Such a pass works
+// from a small copy of the image (ShrinkInto): the view drawn again into a small scratch image.
 
 #include <functional>
 #include <memory>
@@ -29,6 +34,9 @@ struct PostEffectTarget {
   const ShaderRegistry* shaders = nullptr;
   const Material* defaultMaterial = nullptr;
   int width = 0, height = 0;
+  /// The camera's view as drawn this frame, when the pass draws over it (null otherwise): what
+  /// lies over its opaque backdrop tells a pass where the image has anything to change.
+  const DrawList* view = nullptr;
   /// The renderer's scratch image `index` at `w` x `h` (kept between frames and made again when
   /// the size changes; the pass sets its filter); unset where the renderer offers none (the
   /// software device).
@@ -42,6 +50,12 @@ struct PostEffectTarget {
   std::shared_ptr<RenderTexture> Temporary(int index, int w, int h) const;
   /// Draws into a scratch image at once; false when the renderer cannot.
   bool BlitInto(const Texture& source, const Material* material, RenderTexture& image) const;
+  /// Draws the image the pass draws over into `image`, shrunk to its size: the camera's view
+  /// drawn again small, or (after other passes) their image scaled down. Unset where the
+  /// renderer offers no scratch images.
+  std::function<void(RenderTexture& image)> shrinkInto;
+  /// False when the renderer cannot.
+  bool ShrinkInto(RenderTexture& image) const;
 };
 
 class PostEffect : public Component {
@@ -51,8 +65,14 @@ class PostEffect : public Component {
   /// The material the default pass draws through; null copies the image unchanged.
   std::shared_ptr<Material> material;
 
-  /// Draws `source` into `destination`. The default blits through `material`.
+  /// Whether the pass only draws over the image (see the top of the file).
+  virtual bool drawsOver() const { return false; }
+
+  /// Draws `source` into `destination`. The default blits through `material`; for a pass that
+  /// draws over, it copies `source` and calls OnRenderOver with a ShrinkInto that scales it down.
   virtual void OnRenderImage(const Texture& source, const PostEffectTarget& destination);
+  /// Draws over the image already in `destination` (passes that draw over). Nothing by default.
+  virtual void OnRenderOver(const PostEffectTarget& destination);
 };
 
 }  // namespace engine

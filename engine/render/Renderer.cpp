@@ -144,7 +144,9 @@ void Renderer::RenderFrame() {
     effects_.clear();
     for (const auto& comp : main->gameObject()->components())
       if (auto* e = dynamic_cast<PostEffect*>(comp.get()); e && e->enabled()) effects_.push_back(e);
+    const bool allOver = std::all_of(effects_.begin(), effects_.end(), [](const PostEffect* e) { return e->drawsOver(); });
     if (effects_.empty()) RenderCamera(*main, nullptr, w, h);
+    else if (allOver) DrawOverCamera(*main, effects_, w, h);
     else RunPostEffects(*main, effects_, w, h);
   } else {
     device_->SetTarget(nullptr);
@@ -177,6 +179,41 @@ void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, int wid
   if (camera.clearFlags == CameraClearFlags::SolidColor && !list_.CoversTarget(width, height))
     device_->Clear(camera.backgroundColor);
   Submit(list_);
+}
+
+void Renderer::DrawOverCamera(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height) {
+  camera.SetTargetSize(width, height);
+  list_.Clear();
+  if (atlas_) atlas_->BeginFrame();
+  BuildWorld(camera, list_);
+  // The effects' small steps go first, each into its scratch image, so the screen is set once
+  // and takes the view and what the effects draw over it in one go.
+  overList_.Clear();
+  PostEffectTarget target{&overList_, &shaders_, defaultMaterial_.get(), width, height, &list_};
+  if (passImages_) {
+    target.temporary = [this](int index, int w, int h) { return ScratchImage(index, w, h); };
+    target.blitInto = [this](const Texture& from, const Material* material, RenderTexture& image) {
+      DrawInto(from, material, image);
+    };
+    target.shrinkInto = [this, &camera](RenderTexture& image) { DrawViewInto(camera, image); };
+  }
+  for (PostEffect* e : effects) e->OnRenderOver(target);
+  device_->SetTarget(nullptr);
+  const bool clears = camera.clearFlags == CameraClearFlags::SolidColor;
+  if (clears && !list_.CoversTarget(width, height)) device_->Clear(camera.backgroundColor);
+  Submit(list_);
+  Submit(overList_);
+}
+
+void Renderer::DrawViewInto(const Camera& camera, RenderTexture& image) {
+  device_->SetTarget(&image);
+  scratchList_.Clear();
+  const float sx = static_cast<float>(image.width()) / static_cast<float>(std::max(camera.pixelWidth(), 1));
+  const float sy = static_cast<float>(image.height()) / static_cast<float>(std::max(camera.pixelHeight(), 1));
+  scratchList_.AppendScaled(list_, sx, sy);
+  if (!scratchList_.CoversTarget(image.width(), image.height()))
+    device_->Clear(camera.clearFlags == CameraClearFlags::SolidColor ? camera.backgroundColor : Color::clear());
+  Submit(scratchList_);
 }
 
 void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height) {

@@ -5,7 +5,9 @@
 //      sortingOrder, then depth (farther first), then hierarchy order; objects on layers outside
 //      the camera's cullingMask and renderers wholly outside the view are skipped;
 //   3. the main camera's PostEffects run, each drawing the previous image into the next, the
-//      last one onto the screen (an effect may draw steps into scratch images first);
+//      last one onto the screen (an effect may draw steps into scratch images first); when
+//      every one of them only draws over the image, the camera draws straight to the screen
+//      and they draw over it (see PostEffect);
 //   4. the overlays (the UI canvas) draw on top, in the order they were added.
 // Then the app reads pixels (screenshots) or presents. Draw lists are reused every frame, so a
 // steady frame allocates nothing in the draw path.
@@ -129,6 +131,9 @@ class Renderer {
   explicit Renderer(std::unique_ptr<RenderDevice> device);
   void RenderCamera(Camera& camera, const RenderTexture* target, int width, int height);
   void RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
+  void DrawOverCamera(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
+  /// The camera's view of this frame (list_) drawn again into `image`, scaled to its size.
+  void DrawViewInto(const Camera& camera, RenderTexture& image);
   void CollectRenderers(const Camera& camera);
   RendererComponent* AsRenderer(Component* component);
   void DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list);
@@ -166,6 +171,7 @@ class Renderer {
   std::unique_ptr<RenderTexture> frameImages_[2];
   std::vector<std::shared_ptr<RenderTexture>> scratch_;
   DrawList scratchList_;
+  DrawList overList_;  // what post effects draw over the camera's view
   std::unique_ptr<ShapeAtlas> atlas_;
   std::unique_ptr<ImageAtlas> images_;
   RenderStats stats_;

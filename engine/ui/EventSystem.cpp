@@ -32,19 +32,20 @@ void EventSystem::Update() {
 
 PointerDownTrigger* EventSystem::FindPointerDownHandler(GameObject* hit) {
   for (GameObject* g = hit; g; g = g->parent())
-    for (PointerDownTrigger* trigger : g->GetComponents<PointerDownTrigger>())
-      if (trigger->isActiveAndEnabled()) return trigger;
+    for (const auto& c : g->components())
+      if (auto* trigger = dynamic_cast<PointerDownTrigger*>(c.get()); trigger && trigger->isActiveAndEnabled())
+        return trigger;
   return nullptr;
 }
 
 void EventSystem::ProcessPointer(Vector2 position, bool pressedThisFrame, bool releasedThisFrame) {
   pointer_.position = position;
-  std::vector<RaycastResult> hits = GraphicRaycaster::RaycastAll(position);
-  GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
+  GraphicRaycaster::RaycastAll(position, hits_);
+  GameObject* top = hits_.empty() ? nullptr : hits_.front().gameObject;
   pointerOver_ = top;
   if (pressedThisFrame) {
     pressed_ = top;
-    pressedGraphic_ = hits.empty() ? nullptr : hits.front().graphic;
+    pressedGraphic_ = hits_.empty() ? nullptr : hits_.front().graphic;
     pointer_.pressPosition = position;
     pointer_.pointerPress = top;
     if (PointerDownTrigger* trigger = FindPointerDownHandler(top)) trigger->OnPointerDown(pointer_);

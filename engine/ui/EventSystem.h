@@ -4,6 +4,8 @@
 // object hit and raises the nearest enabled PointerDownTrigger on it or above it. The first
 // enabled EventSystem is `current`.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Reflect.h"
@@ -46,6 +48,8 @@ class EventSystem : public Component {
   Ref<GameObject> pressed_;
   Ref<Graphic> pressedGraphic_;
   PointerEventData pointer_;
+  /// This frame's hits, kept so a pointer step allocates nothing once warm.
+  std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine

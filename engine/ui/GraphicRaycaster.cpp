@@ -28,10 +28,12 @@ void GraphicRaycaster::Collect(GameObject* object, Canvas* canvas, Vector2 point
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   Canvas* canvas = GetComponent<Canvas>();
   if (!canvas || !canvas->isActiveAndEnabled()) return;
-  std::vector<RaycastResult> hits;
+  // Collected in drawing order straight into `results`, then turned round: a caller that keeps
+  // its list between frames casts without touching the heap.
+  const auto first = static_cast<std::ptrdiff_t>(results.size());
   int depth = 0;
-  Collect(gameObject(), canvas, eventData.position, true, hits, depth);
-  results.insert(results.end(), hits.rbegin(), hits.rend());
+  Collect(gameObject(), canvas, eventData.position, true, results, depth);
+  std::reverse(results.begin() + first, results.end());
 }
 
 std::vector<RaycastResult> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
@@ -44,6 +46,12 @@ std::vector<RaycastResult> GraphicRaycaster::Raycast(Vector2 screenPoint) const 
 
 std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
   std::vector<RaycastResult> results;
+  RaycastAll(screenPoint, results);
+  return results;
+}
+
+void GraphicRaycaster::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+  results.clear();
   PointerEventData data;
   data.position = screenPoint;
   const std::vector<Canvas*>& canvases = Canvas::RootCanvases();
@@ -51,7 +59,6 @@ std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (auto* raycaster = (*it)->GetComponent<GraphicRaycaster>(); raycaster && raycaster->isActiveAndEnabled())
       raycaster->Raycast(data, results);
-  return results;
 }
 
 }  // namespace engine

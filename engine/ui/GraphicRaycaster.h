@@ -46,6 +46,8 @@ class GraphicRaycaster : public Component {
 
   /// Hits of every root canvas that has a raycaster, topmost first.
   static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+  /// The same into `results` (emptied first), whose storage is reused: what a per-frame caller uses.
+  static void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results);
 
  private:
   static void Collect(GameObject* object, Canvas* canvas, Vector2 point, bool blocking,

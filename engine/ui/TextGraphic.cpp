@@ -94,7 +94,9 @@ bool TextGraphic::NeedsRaster(const Key& key, float pixelScale) const {
   if (!hasRaster_ || !(key == key_)) return true;
   if (pixelScale == rasterScale_) return false;
   float ratio = pixelScale / rasterScale_;
-  bool settled = pixelScale == lastWantedScale_;
+  // Settled within kExactScale of the drawn scale, the text is shown a texel per pixel already:
+  // an ease's last slow frames would otherwise redraw it at every step of the rounding.
+  bool settled = pixelScale == lastWantedScale_ && std::fabs(ratio - 1.0f) > kExactScale;
   return settled || ratio < kStretchMin || ratio > kStretchMax;
 }
 
@@ -107,8 +109,16 @@ void TextGraphic::Draw(const CanvasDrawContext& context, float alpha) {
   if (pixelScale < 0.01f) return;
   CurrentKey(wanted_);
   if (NeedsRaster(wanted_, pixelScale)) {
-    key_ = wanted_;
-    Rasterize(pixelScale);
+    // A hover or a press grows a button and lets it go back: the raster of the scale before
+    // is kept, and taken back when the text settles there again, with no drawing and no heap.
+    std::swap(key_, previousKey_);
+    std::swap(raster_, previous_);
+    std::swap(rasterScale_, previousScale_);
+    std::swap(hasRaster_, hasPrevious_);
+    if (!hasRaster_ || !(key_ == wanted_) || rasterScale_ != pixelScale) {
+      key_ = wanted_;
+      Rasterize(pixelScale);
+    }
   }
   lastWantedScale_ = pixelScale;
   if (!raster_.texture) return;

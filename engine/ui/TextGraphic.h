@@ -78,6 +78,11 @@ class TextGraphic : public Graphic {
   bool hasRaster_ = false;
   TextRaster raster_;
   float rasterScale_ = 0;
+  // The raster before the current one (another scale or text), kept to be taken back.
+  Key previousKey_;
+  bool hasPrevious_ = false;
+  TextRaster previous_;
+  float previousScale_ = 0;
   float lastWantedScale_ = 0;
   int rasterCount_ = 0;
 };

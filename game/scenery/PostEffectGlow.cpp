@@ -1,6 +1,7 @@
 #include "game/scenery/PostEffectGlow.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/PostGlowShader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
@@ -18,30 +19,33 @@ void PostEffectGlow::MakeMaterial() {
   material->SetTexture("_NoiseTex", noiseTexture);
   blurMaterial = std::make_shared<engine::Material>(shader, "PostEffectGlow (blur)");
   blurMaterial->SetFloat("_BlurPass", 1);
+  blurMaterial->SetTexture("_NoiseTex", noiseTexture);
 }
 
-void PostEffectGlow::OnRenderImage(const engine::Texture& source, const engine::PostEffectTarget& destination) {
+void PostEffectGlow::OnRenderOver(const engine::PostEffectTarget& destination) {
   if (!material) MakeMaterial();
   material->SetFloat("_BlurPower", blurPower);
   material->SetFloat("_GlowFade", glowFade);
   blurMaterial->SetFloat("_BlurPower", blurPower);
-  // The last pass adds the blurred copy of the frame before, while this frame's copy is made
-  // into the other image: the device need not finish one step before it starts the next, and
-  // a frame's lag in a soft halo does not show.
-  material->SetTexture("_GlowTex", glowFade > 0 ? lastGlow : nullptr);
-  destination.Blit(source, material.get());
-  lastGlow = glowFade > 0 ? BlurredCopy(source, destination, frameParity) : nullptr;
-  frameParity ^= 1;
-}
-
-std::shared_ptr<engine::Texture> PostEffectGlow::BlurredCopy(const engine::Texture& source,
-                                                             const engine::PostEffectTarget& destination, int index) {
-  // One small step: the image shrunk to a quarter and blurred on the way.
-  const auto small = destination.Temporary(index, (destination.width + 3) / 4, (destination.height + 3) / 4);
-  if (!small) return nullptr;
-  small->filterMode = engine::FilterMode::Bilinear;  // stretched over the image by the last pass
-  if (!destination.BlitInto(source, blurMaterial.get(), *small)) return nullptr;
-  return small;
+  if (glowFade <= 0) return;  // nothing glows
+  const int w = (destination.width + kShrink - 1) / kShrink, h = (destination.height + kShrink - 1) / kShrink;
+  const auto small = destination.Temporary(0, w, h);
+  const auto blurred = destination.Temporary(1, w, h);
+  if (!small || !blurred) return;
+  small->filterMode = engine::FilterMode::Point;       // the blur reads it a texel a pixel
+  blurred->filterMode = engine::FilterMode::Bilinear;  // stretched over the screen
+  if (!destination.ShrinkInto(*small) || !destination.BlitInto(*small, blurMaterial.get(), *blurred)) return;
+  if (!destination.view || !destination.list) {
+    destination.Blit(*blurred, material.get());
+    return;
+  }
+  // The halo reaches a small pixel from what was drawn small, one more through the blur and one
+  // through the stretch; a cell more is the fade.
+  const float reach = static_cast<float>((engine::PostGlowShader::Reach(*material) + 2) * kShrink +
+                                         engine::PostGlowShader::kCell);
+  engine::PostGlowShader::MarkCells(*destination.view, reach, destination.width, destination.height, cells_, cols_, rows_);
+  engine::PostGlowShader::AddOverCells(*destination.list, *blurred, engine::PostGlowShader::Share(*material), cells_,
+                                       cols_, rows_, destination.width, destination.height);
 }
 
 }  // namespace game

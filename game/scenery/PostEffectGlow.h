@@ -2,17 +2,21 @@
 // PostEffectGlow: the full-screen glow pass after the main camera renders (a PostEffect on the
 // camera's object). Its material is made on demand from `shader`, with "_NoiseTex" set to
 // `noiseTexture`, and made again on the next rendered frame whenever it is gone (a reload, or
-// anything that dropped it); every frame it sends "_BlurPower" and "_GlowFade" and copies the
-// camera's image to the screen through it.
+// anything that dropped it); every frame it sends "_BlurPower" and "_GlowFade".
 //
-// The glow is worked out small, where it is cheap: the image is shrunk to a quarter of its size
-// and blurred in the same step (the shader's blur pass) into one of two scratch images, and the
-// next frame's last pass stretches it over the image as "_GlowTex" (a frame late, so the device
-// never waits for a step it has just been given). Where the renderer offers no scratch images
-// the image is copied as it is.
+// The glow only draws over the camera's image, so the camera draws straight to the screen (see
+// PostEffect). It is worked out small, where it is cheap: the view is drawn again at an eighth
+// of the screen's size, blurred there (the shader's blur pass, which also lays the noise over
+// it), and the blurred copy is stretched over the screen and blended in: only over the cells
+// near what the view draws over its backdrop when the renderer hands the view over (see
+// PostGlowShader), through the material in one quad otherwise. With a `glowFade` of 0 nothing
+// glows and the pass draws nothing; where the renderer offers no scratch images the image stays
+// as it is.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/PostEffect.h"
 
@@ -26,6 +30,9 @@ class PostEffectGlow : public engine::PostEffect {
  public:
   WOBBLE_COMPONENT(PostEffectGlow)
 
+  /// The small copy's size, as a fraction of the screen's on each side.
+  static constexpr int kShrink = 8;
+
   /// The pass's shader, by its registered name.
   std::string shader = "PostGlow";
   /// Bound as "_NoiseTex" when the material is made.
@@ -35,18 +42,16 @@ class PostEffectGlow : public engine::PostEffect {
   /// Sent as "_GlowFade" every frame.
   float glowFade = 1;
 
-  void OnRenderImage(const engine::Texture& source, const engine::PostEffectTarget& destination) override;
+  bool drawsOver() const override { return true; }
+  void OnRenderOver(const engine::PostEffectTarget& destination) override;
 
  private:
   void MakeMaterial();
-  /// The blurred quarter-size copy of `source` in scratch image `index`; null without them.
-  std::shared_ptr<engine::Texture> BlurredCopy(const engine::Texture& source, const engine::PostEffectTarget& destination,
-                                               int index);
 
   std::shared_ptr<engine::Material> blurMaterial;
-  /// The blurred copy of the frame before, and which scratch image this frame writes.
-  std::shared_ptr<engine::Texture> lastGlow;
-  int frameParity = 0;
+  /// The screen's cells the glow is blended over this frame (kept between frames).
+  std::vector<uint8_t> cells_;
+  int cols_ = 0, rows_ = 0;
 };
 
 }  // namespace game

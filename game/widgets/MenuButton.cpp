@@ -163,9 +163,10 @@ void MenuButton::ClickMultiState() {
 
 bool MenuButton::CheckRaycast(Vector2 pos) {
   pointerEventData.position = pos;
+  // The hover asks every frame the pointer is over the button: the kept list saves the heap.
   raycastResults.clear();
   if (raycaster) raycaster->Raycast(pointerEventData, raycastResults);
-  else raycastResults = engine::GraphicRaycaster::RaycastAll(pos);
+  else engine::GraphicRaycaster::RaycastAll(pos, raycastResults);
   if (raycastResults.empty()) return false;
   for (engine::GameObject* g = raycastResults.front().gameObject; g; g = g->parent())
     if (g == gameObject()) return true;

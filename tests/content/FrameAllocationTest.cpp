@@ -10,6 +10,16 @@
 #include <string>
 
 #include "ContentFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Globals.h"
+#include "game/effectors/ButtonEffector.h"
+#include "game/menus/Menu.h"
+#include "game/widgets/MenuButton.h"
 #include "tests/support/AllocationCounter.h"
 #include "tools/levelcheck/GameRun.h"
 
@@ -51,6 +61,66 @@ TEST_F(FrameAllocationTest, ARunFrameAllocatesNothingOnceWarmDrawnOrNot) {
     EXPECT_LE(allocating * 5, frames) << how << ": " << allocating << " of " << frames
                                       << " run frames allocate (frame:blocks)" << seen;
     EXPECT_GE(longestQuiet, 45) << how << ": frames that allocate (frame:blocks)" << seen;
+  }
+}
+
+// The centre of every shown UI element of these kinds, in screen pixels.
+template <typename T>
+void AddCentres(std::vector<engine::Vector2>& points) {
+  for (const auto& scene : engine::Engine::Get().scenes().scenes())
+    for (const auto& root : scene->roots())
+      for (T* c : root->GetComponentsInChildren<T>()) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(c->transform());
+        if (!rt) continue;
+        const auto corners = rt->GetWorldCorners();
+        points.push_back({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+      }
+}
+
+// The pointer wandering over the UI (no button pressed): the main menu's buttons, and the bar and
+// buttons of a level being set up. Every frame casts the pointer into the canvases, the buttons
+// follow it with their hover, the menu ball's eyes with their look; two laps of the path warm
+// them, and every frame of the third must allocate nothing.
+TEST_F(FrameAllocationTest, APointerMovingOverTheUiAllocatesNothingOnceWarm) {
+  for (int level : {0, 1}) {
+    levelcheck::RunSetup setup;
+    setup.level = level;
+    setup.placement = game::AutoPlay::Placement::Nothing;
+    setup.drawEveryFrame = true;
+    levelcheck::GameRun run(setup);
+    ASSERT_TRUE(run.Boot());
+    if (run.autoplay()) run.autoplay()->holdStart = true;
+    const char* screen = level ? "level 1 being set up" : "main menu";
+    for (int i = 0; i < 600 && level && game::Globals::gameState != game::State::gameLoaded; ++i) run.Tick();
+    for (int i = 0; i < 90; ++i) run.Tick();  // the screen slides in and settles
+    std::vector<engine::Vector2> points;
+    AddCentres<game::MenuButton>(points);
+    AddCentres<game::ButtonEffector>(points);
+    ASSERT_GE(points.size(), level ? 3u : 2u) << screen << ": too few controls to pass over";
+
+    // Eight steps from one control to the next, round and back to the first.
+    constexpr int kSteps = 8;
+    const int lap = static_cast<int>(points.size()) * kSteps;
+    engine::ScriptedInput path;
+    for (int f = 0; f < 3 * lap; ++f) {
+      const size_t i = static_cast<size_t>(f / kSteps) % points.size();
+      const float t = static_cast<float>(f % kSteps) / kSteps;
+      path.PointerMove(f, engine::Vector2::Lerp(points[i], points[(i + 1) % points.size()], t));
+    }
+    engine::Input::SetScript(path);
+    for (int f = 0; f < 2 * lap; ++f) run.Tick();
+    int allocating = 0;
+    std::string seen;
+    for (int f = 0; f < lap; ++f) {
+      const long before = testsupport::AllocationCount();
+      ASSERT_TRUE(run.Tick());
+      const long made = testsupport::AllocationCount() - before;
+      if (made == 0) continue;
+      ++allocating;
+      if (seen.size() < 400) seen += " " + std::to_string(f) + ":" + std::to_string(made);
+    }
+    EXPECT_EQ(allocating, 0) << screen << ": frames that allocate (frame:blocks)" << seen;
+    engine::Input::ClearScript();
   }
 }
 

@@ -79,5 +79,26 @@ TEST(DrawListTest, ClearKeepsStorageForTheNextFrame) {
   EXPECT_EQ(list.vertexCount(), 400);
 }
 
+// The glow draws the frame's view again into a small image: every batch, scaled, in order, with
+// its cover, and what lay under the cover still known.
+TEST(DrawListTest, AppendScaledCopiesEveryBatchWithItsCover) {
+  Texture a(2, 2);
+  DrawList view;
+  view.AddQuad(Rect(0, 0, 80, 40), {}, &a, BlendMode::None);
+  view.MarkOpaqueCover(Rect(0, 0, 80, 40));
+  view.AddTriangles(kTri, 3, kTriIndices, 3, nullptr, BlendMode::Add);
+  view.AddTriangles(kTri, 3, kTriIndices, 3, nullptr, BlendMode::Add);
+  DrawList small;
+  small.AppendScaled(view, 0.25f, 0.5f);
+  ASSERT_EQ(small.batches().size(), 2u);
+  EXPECT_EQ(small.batches()[0].texture, &a);
+  EXPECT_EQ(small.batches()[1].blend, BlendMode::Add);
+  EXPECT_EQ(small.batches()[1].indices, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_FLOAT_EQ(small.batches()[1].vertices[1].x, 2.5f);
+  EXPECT_FLOAT_EQ(small.batches()[1].vertices[2].y, 5.0f);
+  EXPECT_TRUE(small.CoversTarget(20, 20));
+  EXPECT_EQ(small.batchesUnderCover(), 1u);
+}
+
 }  // namespace
 }  // namespace rendertest

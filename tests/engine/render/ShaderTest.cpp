@@ -7,6 +7,7 @@
 #include "engine/render/FaderShader.h"
 #include "engine/render/GlowShader.h"
 #include "engine/render/GrassShader.h"
+#include "engine/render/PostGlowShader.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -305,6 +306,49 @@ TEST_F(ShaderTest, WaterDeepensBelowItsLitSurface) {
   EXPECT_LT(below.r, 30);
   EXPECT_GT(below.g, bottom.g + 40);  // lighter near the surface, deeper below
   EXPECT_GT(bottom.b, 90);
+}
+
+// The glow blends over the cells near what is drawn over the backdrop, not over the backdrop
+// alone: the backdrop's own batch and what it hides mark nothing, a shape marks the cells within
+// reach, and the blend fades to nothing over the outer ring of marked cells.
+TEST(PostGlowCellsTest, MarksCellsWithinReachOfWhatLiesOverTheBackdrop) {
+  using engine::PostGlowShader;
+  constexpr int kW = 160, kH = 96, kCell = PostGlowShader::kCell;
+  engine::DrawList view;
+  view.AddQuad(engine::Rect(60, 60, 8, 8), {}, nullptr, engine::BlendMode::Blend);  // hidden by the backdrop
+  view.AddQuad(engine::Rect(0, 0, kW, kH), {20, 20, 20, 255}, nullptr, engine::BlendMode::None);
+  view.MarkOpaqueCover(engine::Rect(0, 0, kW, kH));
+  std::vector<uint8_t> cells;
+  int cols = 0, rows = 0;
+  PostGlowShader::MarkCells(view, 20, kW, kH, cells, cols, rows);
+  ASSERT_EQ(cols, 10);
+  ASSERT_EQ(rows, 6);
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 1), 0) << "the backdrop alone glows nowhere";
+
+  view.AddQuad(engine::Rect(64, 40, 10, 10), {255, 255, 255, 255}, nullptr, engine::BlendMode::Blend);
+  PostGlowShader::MarkCells(view, 20, kW, kH, cells, cols, rows);
+  const auto at = [&](int cx, int cy) { return cells[static_cast<size_t>(cy * cols + cx)] != 0; };
+  // x 44..94 and y 20..70 are within reach: cells 2..5 across and 1..4 down.
+  for (int cy = 0; cy < rows; ++cy)
+    for (int cx = 0; cx < cols; ++cx) EXPECT_EQ(at(cx, cy), cx >= 2 && cx <= 5 && cy >= 1 && cy <= 4) << cx << "," << cy;
+
+  engine::Texture glow(10, 6, "Glow");
+  engine::DrawList out;
+  PostGlowShader::AddOverCells(out, glow, 0.25f, cells, cols, rows, kW, kH);
+  ASSERT_EQ(out.batches().size(), 1u);
+  const auto& b = out.batches()[0];
+  EXPECT_EQ(b.texture, &glow);
+  EXPECT_EQ(b.blend, engine::BlendMode::Blend);
+  ASSERT_EQ(b.vertices.size(), 16u * 4);
+  int full = 0;
+  for (const engine::DrawVertex& v : b.vertices) {
+    EXPECT_FLOAT_EQ(v.u, v.x / kW);  // the glow stretched over the whole screen
+    EXPECT_FLOAT_EQ(v.v, v.y / kH);
+    const bool inner = v.x > 2 * kCell && v.x < 6 * kCell && v.y > kCell && v.y < 5 * kCell;
+    EXPECT_EQ(v.color.a, inner ? 64 : 0) << v.x << "," << v.y;
+    full += v.color.a != 0;
+  }
+  EXPECT_GT(full, 0);
 }
 
 }  // namespace

@@ -138,6 +138,16 @@ TEST_F(TextTest, RasterisesOnlyWhenWhatItShowsChanges) {
   t->transform()->SetLocalScale({0.5f, 0.5f, 1});
   Draw();
   EXPECT_EQ(t->rasterCount(), 5);  // far from the drawn scale: redrawn at once
+  // Back to the scale before and settled there (a hover let go): the raster kept is taken back.
+  const Texture* small = t->cachedTexture();
+  t->transform()->SetLocalScale({1, 1, 1});
+  Draw();
+  Draw();
+  EXPECT_EQ(t->rasterCount(), 5);
+  t->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  Draw();
+  EXPECT_EQ(t->rasterCount(), 5);
+  EXPECT_EQ(t->cachedTexture(), small);
 }
 
 // On accelerated devices texts shown a texel per pixel draw from one atlas texture: one batch

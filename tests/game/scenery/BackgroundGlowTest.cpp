@@ -2,12 +2,15 @@
 // whole seconds (where the noise is exactly 0.5), fades in a row, a paused clock, ResetColors,
 // and the finish raising the grain and the finish screen's Next lowering it again. The glow on
 // a bare scene drawn by the software renderer with scratch images on: a white box on black
-// keeps its flat areas and gains a halo at its edge; the material is made again after a loss.
+// keeps its flat areas and gains a halo at its edge, the noise lays a faint grain over the
+// halo, and the material is made again after a loss; the main scene gives the backdrop and the
+// glow the same noise texture.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -108,6 +111,14 @@ TEST_F(BackgroundTest, ResetColorsKeepsGrainAndVignetteAndTheNoiseTakesTheRestBa
   EXPECT_EQ(material().GetColor("_VignetteColor"), engine::Color(0, 0, 0, 1));
 }
 
+TEST_F(BackgroundTest, BackdropAndGlowShareTheContentNoise) {
+  auto* glow = engine::Camera::main()->gameObject()->GetComponent<game::PostEffectGlow>();
+  ASSERT_NE(glow, nullptr);
+  ASSERT_NE(glow->noiseTexture, nullptr) << "the main camera's glow has no noise texture";
+  EXPECT_EQ(glow->noiseTexture->width(), 128);
+  EXPECT_EQ(material().GetTexture("_NoiseTex"), glow->noiseTexture.get());
+}
+
 TEST_F(BackgroundTest, FinishRaisesTheGrainAndNextLowersIt) {
   ASSERT_NO_FATAL_FAILURE(Load(1));
   Step(Frames(0.6));
@@ -183,6 +194,26 @@ TEST_F(GlowPassTest, HaloAtEdgesFlatAreasKept) {
   glow->glowFade = 1;
   renderer->UsePassImages(false);
   EXPECT_EQ(Grey(Render(), 41, 45), 0);
+}
+
+TEST_F(GlowPassTest, NoiseLaysAFaintGrainOverTheHalo) {
+  renderer->UsePassImages(true);
+  const auto plain = Render();
+  // Black and white texels: where the image is flat black, the noise alone lifts the white ones.
+  auto noise = std::make_shared<engine::Texture>(2, 2, "Grain");
+  noise->SetPixels({{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}});
+  glow->noiseTexture = noise;
+  glow->material.reset();  // made again with it
+  const auto grained = Render();
+  int lifted = 0, brightest = 0;
+  for (int x = 0; x < 30; ++x) {
+    EXPECT_EQ(Grey(plain, x, 5), 0);
+    brightest = std::max(brightest, Grey(grained, x, 5));
+    lifted += Grey(grained, x, 5) > 0;
+  }
+  EXPECT_GT(lifted, 0);
+  EXPECT_LE(brightest, 8);                          // a grain, not a veil
+  EXPECT_NEAR(Grey(grained, 80, 45), 255 - 4, 5);  // the flat inside keeps its brightness
 }
 
 TEST_F(GlowPassTest, LostMaterialIsMadeAgainOnTheNextFrame) {
