@@ -189,7 +189,8 @@ void Renderer::DrawOverCamera(Camera& camera, const std::vector<PostEffect*>& ef
   // The effects' small steps go first, each into its scratch image, so the screen is set once
   // and takes the view and what the effects draw over it in one go.
   overList_.Clear();
-  PostEffectTarget target{&overList_, &shaders_, defaultMaterial_.get(), width, height, &list_};
+  PostEffectTarget target = TargetOver(overList_, width, height);
+  target.view = &list_;
   if (passImages_) {
     target.temporary = [this](int index, int w, int h) { return ScratchImage(index, w, h); };
     target.blitInto = [this](const Texture& from, const Material* material, RenderTexture& image) {
@@ -224,7 +225,7 @@ void Renderer::RunPostEffects(Camera& camera, const std::vector<PostEffect*>& ef
     device_->SetTarget(last ? nullptr : &FrameImage(1 - source, width, height));
     list_.Clear();
     const RenderTexture* destination = last ? nullptr : frameImages_[1 - source].get();
-    PostEffectTarget target{&list_, &shaders_, defaultMaterial_.get(), width, height};
+    PostEffectTarget target = TargetOver(list_, width, height);
     if (passImages_) {
       target.temporary = [this](int index, int w, int h) { return ScratchImage(index, w, h); };
       target.blitInto = [this, destination](const Texture& from, const Material* material, RenderTexture& image) {
@@ -248,10 +249,20 @@ std::shared_ptr<RenderTexture> Renderer::ScratchImage(int index, int width, int 
   return image;
 }
 
+PostEffectTarget Renderer::TargetOver(DrawList& list, int width, int height) const {
+  PostEffectTarget target;
+  target.list = &list;
+  target.shaders = &shaders_;
+  target.defaultMaterial = defaultMaterial_.get();
+  target.width = width;
+  target.height = height;
+  return target;
+}
+
 void Renderer::DrawInto(const Texture& source, const Material* material, RenderTexture& image) {
   device_->SetTarget(&image);
   scratchList_.Clear();
-  const PostEffectTarget inner{&scratchList_, &shaders_, defaultMaterial_.get(), image.width(), image.height()};
+  const PostEffectTarget inner = TargetOver(scratchList_, image.width(), image.height());
   inner.Blit(source, material);
   if (!scratchList_.CoversTarget(image.width(), image.height())) device_->Clear(Color::clear());
   Submit(scratchList_);

@@ -35,6 +35,7 @@ class Camera;
 class Component;
 class Material;
 class PostEffect;
+struct PostEffectTarget;
 class RenderDevice;
 class RendererComponent;
 class RenderTexture;
@@ -132,6 +133,8 @@ class Renderer {
   void RenderCamera(Camera& camera, const RenderTexture* target, int width, int height);
   void RunPostEffects(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
   void DrawOverCamera(Camera& camera, const std::vector<PostEffect*>& effects, int width, int height);
+  /// A post effect's target drawing into `list` at `width` x `height`, without scratch images.
+  PostEffectTarget TargetOver(DrawList& list, int width, int height) const;
   /// The camera's view of this frame (list_) drawn again into `image`, scaled to its size.
   void DrawViewInto(const Camera& camera, RenderTexture& image);
   void CollectRenderers(const Camera& camera);
