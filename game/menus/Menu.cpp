@@ -505,7 +505,7 @@ engine::Routine Menu::ShowFinishScreen_Coroutine(float delay) {
     co_await engine::NextFrame{};
   }
   const int slots = Data::SlotCount();
-  if (finishLevelId_ + 1 == slots) {
+  if (finishLevelId_ == slots - 1) {
     HideScreen(scr_Finish.get(), 0);
     ShowScreen(scr_GameComplete.get(), 0.05f);
   }
@@ -517,7 +517,7 @@ void Menu::ShowFinishNextOrLastLevel() {
   // "Next" that leads nowhere. The highest slot's finish says neither: the game-complete screen
   // follows it, and its button row stays parked low, where the line would still show.
   const bool more = Data::NextExistingLevel(finishLevelId_) != 0;
-  const bool lastSlot = finishLevelId_ + 1 == Data::SlotCount();
+  const bool lastSlot = finishLevelId_ == Data::SlotCount() - 1;  // no +1: the id may be any int
   SetObjectActive(mBtn_Finish_Next, more);
   if (txt_Finish_LastLevel) txt_Finish_LastLevel->gameObject()->SetActive(!more && !lastSlot);
 }
