@@ -20,6 +20,13 @@ Texture::Texture(int width, int height, std::string name)
 
 Texture::~Texture() = default;
 
+void Texture::ResizeCleared(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(static_cast<size_t>(width_) * height_, Color32{0, 0, 0, 0});
+  Apply();
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
   if (pixels_.empty()) return Color32{0, 0, 0, 0};
   x = Mathf::Clamp(x, 0, width_ - 1);

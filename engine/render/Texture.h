@@ -64,6 +64,10 @@ class Texture : public Object {
   /// Writes the pixels as a PNG; false and one log line naming the file when it fails.
   bool SavePng(const std::string& path) const;
 
+ protected:
+  /// A new size with every pixel clear, as a new texture of that size has (render textures).
+  void ResizeCleared(int width, int height);
+
  private:
   int width_, height_;
   std::vector<Color32> pixels_;

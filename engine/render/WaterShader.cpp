@@ -9,16 +9,19 @@
 namespace engine {
 
 namespace {
-// The refraction view: the target's pixels behind each vertex, swayed a little.
-void DrawRefraction(const ShaderInput& in, const Texture& view, float distortion, DrawList& out) {
+// The refraction view: the target's pixels behind each vertex, swayed a little. The view shows
+// `shown` of the target (fractions, from the top-left).
+void DrawRefraction(const ShaderInput& in, const Texture& view, float distortion, const Vector4& shown, DrawList& out) {
   DrawBatch& b = out.BatchFor(&view, BlendMode::None);
   const int first = static_cast<int>(b.vertices.size());
-  const float w = static_cast<float>(std::max(in.targetWidth, 1)), h = static_cast<float>(std::max(in.targetHeight, 1));
+  const float w = static_cast<float>(std::max(in.targetWidth, 1)) * shown.z;
+  const float h = static_cast<float>(std::max(in.targetHeight, 1)) * shown.w;
+  const float x0 = shown.x * static_cast<float>(in.targetWidth), y0 = shown.y * static_cast<float>(in.targetHeight);
   for (int i = 0; i < in.vertexCount; ++i) {
     const Vector2 p = in.Pixel(i);
     const float sway = std::sin(in.time * 2.1f + p.x * 0.05f) * distortion;
-    b.vertices.push_back({p.x, p.y, {255, 255, 255, 255}, Mathf::Clamp01((p.x + sway) / w),
-                          Mathf::Clamp01((p.y + sway * 0.5f) / h)});
+    b.vertices.push_back({p.x, p.y, {255, 255, 255, 255}, Mathf::Clamp01((p.x + sway - x0) / w),
+                          Mathf::Clamp01((p.y + sway * 0.5f - y0) / h)});
   }
   for (int i = 0; i < in.indexCount; ++i) b.indices.push_back(first + in.indices[i]);
 }
@@ -27,8 +30,10 @@ void DrawRefraction(const ShaderInput& in, const Texture& view, float distortion
 void WaterShader::Draw(const ShaderInput& in, DrawList& out) const {
   const Material& m = *in.material;
   if (in.indexCount < 3) return;
-  if (const Texture* view = m.GetTexture("_RefractionTex"))
-    DrawRefraction(in, *view, m.GetFloat("_Distortion", 2.0f), out);
+  if (const Texture* view = m.GetTexture("_RefractionTex")) {
+    const Vector4 shown = m.GetVector("_RefractionRect", Vector4(0, 0, 1, 1));
+    if (shown.z > 0.0f && shown.w > 0.0f) DrawRefraction(in, *view, m.GetFloat("_Distortion", 2.0f), shown, out);
+  }
 
   const Color surface = m.GetColor("_Color", Color(0.35f, 0.65f, 0.95f, 0.55f)) * in.tint;
   const Color deep = m.GetColor("_DeepColor", Color(0.05f, 0.20f, 0.45f, 0.85f)) * in.tint;

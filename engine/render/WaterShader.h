@@ -7,7 +7,8 @@
 //   line    a light band "_LineColor" along the surface, "_LineWidth" pixels (3) thick
 //   behind  with "_RefractionTex" (a camera's render texture), the view behind the water is drawn
 //           first through it, its texture coordinates swayed by "_Distortion" pixels (2) so the
-//           ground seems to waver
+//           ground seems to waver; "_RefractionRect" (x, y, width, height in fractions of the
+//           target from its top-left; default the whole target) is the part the texture shows
 // The surface follows the mesh's top vertices, which the game moves with the waves.
 
 #include "engine/render/Shader.h"

@@ -3,10 +3,12 @@
 // and similar materials sample as "_RefractionTex". The first one created is `main`.
 //
 // What the water needs of it: at creation it hands `rt_Refraction` to every material of
-// `refractionMaterials`; after all updates it keeps `refractionCamera` showing exactly what the
-// main camera shows (position, angle, half-height and aspect, so the texture's pixels line up
-// with the screen's at any window shape), and draws it only while some water body is enabled
-// (AddRefractionUser / RemoveRefractionUser), so a level without water pays nothing for it.
+// `refractionMaterials`; after all updates it keeps `refractionCamera` showing the part of the
+// main camera's view that the enabled water bodies cover (AddRefractionUser /
+// RemoveRefractionUser), at the texture's authored density: the texture shrinks to that part,
+// and the materials learn where it lies on the screen ("_RefractionRect"), so its texels land
+// where those of a whole view would. The camera draws only while some water body is in view, so
+// a level without water, or a frame with none on screen, pays nothing for it.
 
 #include <memory>
 #include <vector>
@@ -17,11 +19,14 @@
 
 namespace engine {
 class Camera;
+struct Rect;
 class Material;
 class RenderTexture;
 }  // namespace engine
 
 namespace game {
+
+class Water;
 
 class CameraController : public engine::Component {
  public:
@@ -41,17 +46,27 @@ class CameraController : public engine::Component {
   void OnDestroy() override;
 
   /// A water body began (or stopped) needing the refraction view.
-  static void AddRefractionUser();
-  static void RemoveRefractionUser();
+  static void AddRefractionUser(Water* water);
+  static void RemoveRefractionUser(Water* water);
   /// Water bodies enabled now.
-  static int refractionUsers() { return refractionUsers_; }
+  static int refractionUsers();
 
   /// Forgets `main` and the users (Engine::Reset).
   static void ResetStatics();
 
+  /// Texels of the whole view the texture's edges keep beyond the water (the sway reaches two
+  /// screen pixels), and the grid its edges snap to, so that small waves seldom resize it.
+  static constexpr float kMarginTexels = 4.0f;
+  static constexpr float kSnapTexels = 16.0f;
+
  private:
-  void FollowMainCamera();
-  static int refractionUsers_;
+  /// Aims the camera at the water bodies in `view`; false when none is in view.
+  bool FollowWater(const engine::Camera& view);
+  /// The water bodies' box in texels of a whole view (`fullWidth_` x `fullHeight_`, from the
+  /// top-left); false when none is in view.
+  bool WaterBox(const engine::Camera& view, engine::Rect& box) const;
+  int fullWidth_ = 0, fullHeight_ = 0;  // the texture's authored size: that of a whole view
+  static std::vector<engine::Ref<Water>> users_;
 };
 
 }  // namespace game

@@ -64,9 +64,9 @@ void Water::Reflect(engine::TypeBuilder<Water>& t) {
       .Method("AddRipple", &Water::AddRipple);
 }
 
-void Water::OnEnable() { CameraController::AddRefractionUser(); }
+void Water::OnEnable() { CameraController::AddRefractionUser(this); }
 
-void Water::OnDisable() { CameraController::RemoveRefractionUser(); }
+void Water::OnDisable() { CameraController::RemoveRefractionUser(this); }
 
 void Water::Start() {
   CreateMesh(spacing);
