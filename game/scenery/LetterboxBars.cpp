@@ -33,6 +33,7 @@ Rect LetterboxBars::DesignedRect() const {
 void LetterboxBars::EnsureBars() {
   for (auto& bar : bars_) {
     if (bar) continue;
+    placedFor_ = {-1, -1, -1, -1};  // a new bar has no place yet
     engine::GameObject* object = engine::GameObject::Create("Bar", transform());
     object->AddComponent<engine::RectTransform>();
     auto* image = object->AddComponent<engine::Image>();
@@ -53,13 +54,18 @@ void LetterboxBars::Place(engine::Image& bar, Vector2 low, Vector2 high) const {
   rt->SetAnchorMax({high.x / w, high.y / h});
   rt->SetSizeDelta({0, 0});
   rt->SetAnchoredPosition({0, 0});
-  if (const engine::Camera* camera = engine::Camera::main()) bar.color = camera->backgroundColor;
 }
 
 void LetterboxBars::LateUpdate() {
   EnsureBars();
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
   const Rect view = DesignedRect();
+  if (const engine::Camera* camera = engine::Camera::main())
+    for (auto& bar : bars_) bar->color = camera->backgroundColor;
+  const Vector2 window{w, h};
+  if (view == placedFor_ && window == placedWindow_) return;
+  placedFor_ = view;
+  placedWindow_ = window;
   const float x1 = view.x + view.width, y1 = view.y + view.height;
   Place(*bars_[0], {0, 0}, {w, view.y});
   Place(*bars_[1], {0, y1}, {w, h});

@@ -39,6 +39,10 @@ class LetterboxBars : public engine::Component {
   void Place(engine::Image& bar, engine::Vector2 low, engine::Vector2 high) const;
 
   std::array<engine::Ref<engine::Image>, 4> bars_;
+  // The window and view the bars were last laid out for: a frame that changes neither only
+  // recolours them (the backdrop's colour follows the level's scheme).
+  engine::Rect placedFor_{-1, -1, -1, -1};
+  engine::Vector2 placedWindow_{-1, -1};
 };
 
 }  // namespace game
