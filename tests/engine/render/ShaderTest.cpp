@@ -339,7 +339,9 @@ TEST(PostGlowCellsTest, MarksCellsWithinReachOfWhatLiesOverTheBackdrop) {
   const auto& b = out.batches()[0];
   EXPECT_EQ(b.texture, &glow);
   EXPECT_EQ(b.blend, engine::BlendMode::Blend);
-  ASSERT_EQ(b.vertices.size(), 16u * 4);
+  // The 16 cells draw as 12 quads: in each row the two middle cells, whose corners match along
+  // the row, make one.
+  ASSERT_EQ(b.vertices.size(), 12u * 4);
   int full = 0;
   for (const engine::DrawVertex& v : b.vertices) {
     EXPECT_FLOAT_EQ(v.u, v.x / kW);  // the glow stretched over the whole screen
