@@ -12,6 +12,15 @@
 // frame as a ratio to a bare frame (clear, one full-screen textured quad, present) drawn between
 // its frames on the same device, which a busy machine moves far less than the time. Goals:
 // under 4 ms under Xvfb, at most 2.5 times the bare frame.
+//
+// Measured (Release, llvmpipe on 15 cores under a load average of 44 to 63, five interleaved
+// runs of `xvfb-run -a -s "-screen 0 1280x720x24" bench_effectors
+// --benchmark_filter=PlacementFrameOpenGL`, medians of the placement frame): the full-size image
+// glow (69b49e1) 44.6 ms, 6.5 times the bare frame; the view drawn again small, 42.2 ms, 5.9;
+// with the device starting the GPU by screens in the small images too and the glow's cells
+// drawn in runs, 33.1 ms, 4.8. The same frame without the glow pass measured 2.8 to 3.3 times
+// the bare frame in those conditions. A run whose bare frames came out at 0.05 ms (the present
+// not waiting) gives a meaningless ratio and was left out.
 
 #include <benchmark/benchmark.h>
 

@@ -150,18 +150,34 @@ void PostGlowShader::AddOverCells(DrawList& out, const Texture& glow, float shar
   };
   DrawBatch& b = out.BatchFor(&glow, BlendMode::Blend);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  for (int cy = 0; cy < rows; ++cy)
+  const auto add = [&](float x0, float y0, float x1, float y1, Color32 c00, Color32 c10, Color32 c11, Color32 c01) {
+    const int base = static_cast<int>(b.vertices.size());
+    b.vertices.push_back({x0, y0, c00, x0 / w, y0 / h});
+    b.vertices.push_back({x1, y0, c10, x1 / w, y0 / h});
+    b.vertices.push_back({x1, y1, c11, x1 / w, y1 / h});
+    b.vertices.push_back({x0, y1, c01, x0 / w, y1 / h});
+    for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+  };
+  // A run of cells along a row whose top corners share one alpha and whose bottom corners share
+  // another draws as one quad (the picture is the same): llvmpipe pays per triangle far more
+  // than per pixel, and a marked region is mostly such runs.
+  const auto even = [&](int cx, int cy) {
+    return corner(cx, cy).a == corner(cx + 1, cy).a && corner(cx, cy + 1).a == corner(cx + 1, cy + 1).a;
+  };
+  for (int cy = 0; cy < rows; ++cy) {
+    const float y0 = static_cast<float>(cy * kCell), y1 = std::min(h, y0 + kCell);
     for (int cx = 0; cx < cols; ++cx) {
       if (!cells[static_cast<size_t>(cy) * cols + cx]) continue;
-      const float x0 = static_cast<float>(cx * kCell), y0 = static_cast<float>(cy * kCell);
-      const float x1 = std::min(w, x0 + kCell), y1 = std::min(h, y0 + kCell);
-      const int base = static_cast<int>(b.vertices.size());
-      b.vertices.push_back({x0, y0, corner(cx, cy), x0 / w, y0 / h});
-      b.vertices.push_back({x1, y0, corner(cx + 1, cy), x1 / w, y0 / h});
-      b.vertices.push_back({x1, y1, corner(cx + 1, cy + 1), x1 / w, y1 / h});
-      b.vertices.push_back({x0, y1, corner(cx, cy + 1), x0 / w, y1 / h});
-      for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+      int last = cx;
+      if (even(cx, cy))
+        while (last + 1 < cols && cells[static_cast<size_t>(cy) * cols + last + 1] && even(last + 1, cy) &&
+               corner(last + 1, cy).a == corner(cx, cy).a && corner(last + 1, cy + 1).a == corner(cx, cy + 1).a)
+          ++last;
+      const float x0 = static_cast<float>(cx * kCell), x1 = std::min(w, static_cast<float>((last + 1) * kCell));
+      add(x0, y0, x1, y1, corner(cx, cy), corner(last + 1, cy), corner(last + 1, cy + 1), corner(cx, cy + 1));
+      cx = last;
     }
+  }
 }
 
 }  // namespace engine

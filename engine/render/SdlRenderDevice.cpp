@@ -19,7 +19,9 @@ namespace {
 // alone, the main thread sets up every triangle of the frame and then waits while the workers
 // draw all of it. Starting the GPU every three quarters of a screen of work lets them draw one
 // part while the main thread sets up the next (a fifth off the busy benchmark frame); each start
-// costs a little, and half or a whole screen measured the same.
+// costs a little, and half or a whole screen measured the same. The screen is the measure in
+// every target: sized to a small target, the budget started the GPU a dozen times on an
+// eighth-size image (each start costs llvmpipe a pass of all its threads).
 constexpr float kStartWorkScreens = 0.75f;
 // Setting up and walking a triangle costs about as much as filling this many pixels.
 constexpr float kTriangleWorkPixels = 32.0f;
@@ -50,7 +52,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
       if (const GLubyte* name = getString(GL_RENDERER)) glRenderer_ = reinterpret_cast<const char*>(name);
   }
-  targetPixels_ = static_cast<int64_t>(width()) * height();
+  targetPixels_ = screenPixels_ = static_cast<int64_t>(width()) * height();
 }
 
 void SdlRenderDevice::PrepareWindowAttributes() {
@@ -132,7 +134,9 @@ void SdlRenderDevice::SetTarget(const RenderTexture* target) {
   Entry* e = target ? Bind(*target) : nullptr;
   if (SDL_SetRenderTarget(renderer_, e ? e->sdl : nullptr) != 0)
     Log::ErrorOnce("render.target", std::string("Renderer: cannot draw into a render texture: ") + SDL_GetError());
-  targetPixels_ = e ? static_cast<int64_t>(e->width) * e->height : static_cast<int64_t>(width()) * height();
+  // With a target set, SDL gives the target's size as the output's.
+  if (!e) screenPixels_ = static_cast<int64_t>(width()) * height();
+  targetPixels_ = e ? static_cast<int64_t>(e->width) * e->height : screenPixels_;
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
@@ -144,7 +148,7 @@ void SdlRenderDevice::Clear(const Color& color) {
 }
 
 void SdlRenderDevice::Submit(const DrawList& list) {
-  const float budget = kStartWorkScreens * static_cast<float>(targetPixels_);
+  const float budget = kStartWorkScreens * static_cast<float>(screenPixels_);
   const Texture* last = nullptr;  // the texture of the batch before
   for (const DrawBatch& b : list.batches()) {
     const int count = static_cast<int>(b.indices.size()) / 3 * 3;

@@ -68,6 +68,7 @@ class SdlRenderDevice : public RenderDevice {
   std::unordered_map<uint64_t, Entry> textures_;  // by texture instance id (never reused)
   void* glFlush_ = nullptr;    // set on OpenGL renderers: Submit then starts the GPU as it goes
   int64_t targetPixels_ = 0;   // of the current target
+  int64_t screenPixels_ = 0;   // of the screen, as last seen with no target set
   float queuedWork_ = 0;       // pixels of work queued since the GPU last started
 };
 

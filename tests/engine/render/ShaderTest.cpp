@@ -8,6 +8,7 @@
 #include "engine/render/GlowShader.h"
 #include "engine/render/GrassShader.h"
 #include "engine/render/PostGlowShader.h"
+#include "engine/render/SoftwareRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -333,13 +334,17 @@ TEST(PostGlowCellsTest, MarksCellsWithinReachOfWhatLiesOverTheBackdrop) {
     for (int cx = 0; cx < cols; ++cx) EXPECT_EQ(at(cx, cy), cx >= 2 && cx <= 5 && cy >= 1 && cy <= 4) << cx << "," << cy;
 
   engine::Texture glow(10, 6, "Glow");
+  glow.SetPixels(std::vector<Color32>(60, Color32{255, 255, 255, 255}));
+  glow.Apply();
   engine::DrawList out;
   PostGlowShader::AddOverCells(out, glow, 0.25f, cells, cols, rows, kW, kH);
   ASSERT_EQ(out.batches().size(), 1u);
   const auto& b = out.batches()[0];
   EXPECT_EQ(b.texture, &glow);
   EXPECT_EQ(b.blend, engine::BlendMode::Blend);
-  ASSERT_EQ(b.vertices.size(), 16u * 4);
+  // The 16 cells draw as 12 quads: in each row the two middle cells, whose corners match along
+  // the row, make one.
+  ASSERT_EQ(b.vertices.size(), 12u * 4);
   int full = 0;
   for (const engine::DrawVertex& v : b.vertices) {
     EXPECT_FLOAT_EQ(v.u, v.x / kW);  // the glow stretched over the whole screen
@@ -349,6 +354,22 @@ TEST(PostGlowCellsTest, MarksCellsWithinReachOfWhatLiesOverTheBackdrop) {
     full += v.color.a != 0;
   }
   EXPECT_GT(full, 0);
+
+  // Drawn over black: a quarter of the white glow over the inner cells, nothing outside the
+  // marked ones, and no seam or gap where one quad meets the next along a row.
+  auto device = engine::SoftwareRenderDevice::Headless(kW, kH);
+  device->Clear(Color::black());
+  device->Submit(out);
+  std::vector<Color32> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(device->ReadPixels(px, w, h));
+  const auto grey = [&](int x, int y) { return static_cast<int>(px[static_cast<size_t>(y) * kW + x].g); };
+  for (int y = 2 * kCell + 1; y < 4 * kCell; y += 5) {
+    for (int x = 3 * kCell; x < 5 * kCell; ++x) EXPECT_NEAR(grey(x, y), 64, 1) << x << "," << y;
+    for (int x = 2 * kCell + 1; x < 6 * kCell; ++x) EXPECT_LE(std::abs(grey(x, y) - grey(x - 1, y)), 6) << x << "," << y;
+    EXPECT_EQ(grey(2 * kCell - 1, y), 0);
+    EXPECT_EQ(grey(6 * kCell, y), 0);
+  }
 }
 
 }  // namespace
