@@ -22,11 +22,11 @@ class EditorDocument {
 
   /// Reads a level prefab document. False, with `error` naming `file` and the fault, when it is
   /// not a level (no object, no Level component); nothing is changed then.
-  bool FromJson(const nlohmann::json& doc, const std::string& file, std::string& error);
+  bool FromJson(const nlohmann::ordered_json& doc, const std::string& file, std::string& error);
   /// Reads a level file from disk (a shipped level to open as a copy, or a player level).
   bool LoadFile(const std::string& path, std::string& error);
   /// The level prefab document.
-  nlohmann::json ToJson() const;
+  nlohmann::ordered_json ToJson() const;
   /// ToJson pretty-printed, two spaces, a newline at the end (as the shipped levels are).
   std::string ToText() const;
 
@@ -60,8 +60,8 @@ class EditorDocument {
     std::string rootName;
     EditorLevelFields fields;
     std::vector<EditorObject> objects;
-    nlohmann::json rootSource;
-    nlohmann::json levelSource;
+    nlohmann::ordered_json rootSource;
+    nlohmann::ordered_json levelSource;
     int nextId = 1;
     bool operator==(const Snapshot&) const = default;
   };
@@ -77,8 +77,8 @@ class EditorDocument {
   EditorLevelFields fields_;
   std::vector<EditorObject> objects_;
   /// The root entry and the Level component entry as read, less what fields_ and objects_ hold.
-  nlohmann::json rootSource_;
-  nlohmann::json levelSource_;
+  nlohmann::ordered_json rootSource_;
+  nlohmann::ordered_json levelSource_;
   int nextId_ = 1;
 };
 

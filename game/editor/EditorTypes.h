@@ -69,7 +69,7 @@ struct EditorObject {
   /// Portal: the id of the other portal of the pair; 0 for none.
   int partner = 0;
   /// The entry as read; fields above are written over it on save.
-  nlohmann::json source = nlohmann::json::object();
+  nlohmann::ordered_json source = nlohmann::ordered_json::object();
   bool operator==(const EditorObject&) const = default;
 };
 
