@@ -47,6 +47,10 @@ EditorKind EditorKindOfPrefab(std::string_view prefab, Effector::Type* effector 
 /// Kinds whose points are an outline (closed) or a polyline (open) the designer edits.
 bool EditorKindHasOutline(EditorKind kind);
 bool EditorKindHasPolyline(EditorKind kind);
+/// The scale an instance of `kind` has when its entry gives none (its prefab root's).
+EditorPoint EditorKindDefaultScale(EditorKind kind);
+/// The kind's name back ("Rock" -> Rock); false for an unknown name.
+bool EditorKindFromName(std::string_view name, EditorKind& kind);
 
 /// One object under the level root. The typed fields are what the editor changes; `source` is
 /// the object's entry as it was read (or made), so every other field a level sets is written
@@ -68,6 +72,9 @@ struct EditorObject {
   Effector::Type effector = Effector::Type::Impulse;
   /// Portal: the id of the other portal of the pair; 0 for none.
   int partner = 0;
+  /// Effector and Cannon: locked in place (Effector.isDefault; marked with a lock, back a second
+  /// after use).
+  bool locked = false;
   /// The entry as read; fields above are written over it on save.
   nlohmann::ordered_json source = nlohmann::ordered_json::object();
   bool operator==(const EditorObject&) const = default;
