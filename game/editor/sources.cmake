@@ -4,4 +4,5 @@ list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EditorTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelValidator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerLevelStore.cpp
 )
