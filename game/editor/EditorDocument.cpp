@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/reflect/JsonText.h"
+
 namespace game {
 
 using ojson = nlohmann::ordered_json;
@@ -372,7 +374,15 @@ bool EditorDocument::LoadFile(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return false;
   }
-  const ojson doc = ojson::parse(text.str(), nullptr, false);
+  // The game's bounds on outside JSON first (nesting, number range): a player's file may be
+  // anything, and a document nested a million deep would overflow the stack when copied.
+  nlohmann::json checked;
+  std::string why;
+  if (!engine::JsonText::Parse(text.str(), checked, why, /*allowComments=*/true)) {
+    error = path + ": not JSON: " + why;
+    return false;
+  }
+  const ojson doc = ojson::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
   if (doc.is_discarded()) {
     error = path + ": not JSON";
     return false;

@@ -126,13 +126,14 @@ TEST_F(PlayerLevelStoreTest, ABrokenFileIsListedAsBrokenAndKept) {
       {"rock.json", R"({"name": "Rock", "components": []})", "has no Level component"},
       {"array.json", "[1, 2, 3]", "not a level"},
       {"empty.json", "", "not JSON"},
+      {"deep.json", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than"},
   };
   for (const auto& b : broken) std::ofstream(folder / b.file, std::ios::binary) << b.text;
   fs::create_directories(folder / "folder.json");  // not a file
   std::ofstream(folder / "notes.txt") << "not a level file";
   const PlayerLevelStore store(folder.string());
   const std::vector<PlayerLevelInfo> list = store.List();
-  ASSERT_EQ(list.size(), 5u);  // the four and the folder
+  ASSERT_EQ(list.size(), 6u);  // the five and the folder
   for (const auto& b : broken) {
     const auto it = std::find_if(list.begin(), list.end(), [&](const PlayerLevelInfo& i) { return i.fileName == b.file; });
     ASSERT_NE(it, list.end()) << b.file;
