@@ -224,6 +224,62 @@ bool LevelEditor::SetPartner(int id, int other) {
   });
 }
 
+bool LevelEditor::SetLocked(int id, bool locked) {
+  const EditorObject* o = document_.Find(id);
+  if (!o || (o->kind != EditorKind::Effector && o->kind != EditorKind::Cannon)) return false;
+  return Edit((locked ? "Lock " : "Unlock ") + o->name, {}, [&](EditorDocument& d) {
+    d.Find(id)->locked = locked;
+    return true;
+  });
+}
+
+namespace {
+
+// Overrides the typed fields write; set through them, so the two never disagree.
+bool TypedOverride(const EditorObject& o, const std::string& target, const std::string& field) {
+  if ((EditorKindHasOutline(o.kind) && target == "PolygonCollider2D" && field == "points") ||
+      (EditorKindHasPolyline(o.kind) && target == "EdgeCollider2D" && field == "points"))
+    return true;
+  if (o.kind == EditorKind::PortalPair && (target == "PortalIn" || target == "PortalOut") && field == "position") return true;
+  if ((o.kind == EditorKind::Effector || o.kind == EditorKind::Cannon) && target == "Effector" && field == "isDefault") return true;
+  return o.kind == EditorKind::Portal && target == "Portal" && field == "otherPortal";
+}
+
+}  // namespace
+
+bool LevelEditor::SetOverride(int id, const std::string& target, const std::string& field, const nlohmann::ordered_json& value) {
+  const EditorObject* o = document_.Find(id);
+  if (!o || o->kind == EditorKind::Other || !o->source.is_object() || target.empty() || field.empty() ||
+      TypedOverride(*o, target, field))
+    return false;
+  return Edit("Set " + o->name + " " + target + "." + field, "override:" + std::to_string(id) + ":" + target + "." + field,
+              [&](EditorDocument& d) {
+                nlohmann::ordered_json& source = d.Find(id)->source;
+                nlohmann::ordered_json& overrides = source["overrides"];
+                if (!overrides.is_object()) overrides = nlohmann::ordered_json::object();
+                nlohmann::ordered_json& t = overrides[target];
+                if (!t.is_object()) t = nlohmann::ordered_json::object();
+                if (value.is_null()) {
+                  t.erase(field);
+                  if (t.empty()) overrides.erase(target);
+                  if (overrides.empty()) source.erase("overrides");
+                } else {
+                  t[field] = value;
+                }
+                return true;
+              });
+}
+
+nlohmann::ordered_json LevelEditor::Override(const EditorObject& o, const std::string& target, const std::string& field) {
+  if (!o.source.is_object()) return nullptr;
+  const auto overrides = o.source.find("overrides");
+  if (overrides == o.source.end() || !overrides->is_object()) return nullptr;
+  const auto t = overrides->find(target);
+  if (t == overrides->end() || !t->is_object()) return nullptr;
+  const auto f = t->find(field);
+  return f == t->end() ? nlohmann::ordered_json(nullptr) : *f;
+}
+
 bool LevelEditor::InsertPoint(int id, size_t index, EditorPoint local) {
   const EditorObject* o = document_.Find(id);
   local = Snap(local);

@@ -74,6 +74,17 @@ class LevelEditor {
   bool Rename(int id, const std::string& name);
   /// Makes two single portals each other's partner (0 for `other` unlinks).
   bool SetPartner(int id, int other);
+  /// Locks a designed effector in place or frees it (Effector.isDefault).
+  bool SetLocked(int id, bool locked);
+  /// Sets one field of the object's prefab that the typed fields do not cover, as the level file
+  /// writes it: `target` is what an override names ("Rigidbody2D", "PortalOut/Rim:VectorShape",
+  /// "HingeJoint2D"), `field` the field ("mass", "color", "motor"); a null value removes the
+  /// override so the prefab's value holds. The loader checks the value when the level is built
+  /// (LevelValidator::ContentErrors). Refused for Other objects and for the fields the typed
+  /// fields own (points, portal positions, the lock, the partner).
+  bool SetOverride(int id, const std::string& target, const std::string& field, const nlohmann::ordered_json& value);
+  /// The override's value; null when the level sets none.
+  static nlohmann::ordered_json Override(const EditorObject& object, const std::string& target, const std::string& field);
 
   // ---- points of outlines and polylines (object frame, snapped) ----
   bool InsertPoint(int id, size_t index, EditorPoint local);

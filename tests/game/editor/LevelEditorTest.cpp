@@ -54,6 +54,12 @@ std::vector<Op> Ops() {
       {"bar count", [](LevelEditor& e) { return e.SetBarCount(game::Effector::Type::Weightless, 3); }},
       {"bar entry added", [](LevelEditor& e) { return e.SetBarCount(game::Effector::Type::Impulse, 1); }},
       {"bar entry removed", [](LevelEditor& e) { return e.SetBarCount(game::Effector::Type::CancelAllEffects, 0); }},
+      {"override", [](LevelEditor& e) {
+         return e.SetOverride(IdOf(e, "Slope"), "RockProcedural", "perlinSize", 4);
+       }},
+      {"override removed", [](LevelEditor& e) {
+         return e.SetOverride(IdOf(e, "Slope"), "PolygonCollider2D", "sharedMaterial", nullptr);
+       }},
       {"level fields",
        [](LevelEditor& e) {
          game::EditorLevelFields f = e.document().fields();
@@ -152,6 +158,8 @@ TEST(LevelEditor, RefusedEditsChangeNothingAndRecordNoStep) {
       {"name taken", [&] { return editor.Rename(slope, "Cliff"); }},
       {"name with a path", [&] { return editor.Rename(slope, "a/b"); }},
       {"partner of a rock", [&] { return editor.SetPartner(slope, player); }},
+      {"lock a rock", [&] { return editor.SetLocked(slope, true); }},
+      {"override a typed field", [&] { return editor.SetOverride(slope, "PolygonCollider2D", "points", nullptr); }},
   };
   for (const auto& [name, edit] : refused) {
     SCOPED_TRACE(name);
@@ -236,6 +244,23 @@ TEST(LevelEditor, PortalsLinkInPairsAndDeletingOneLeavesTheOtherAlone) {
   ASSERT_TRUE(editor.Delete(c));
   EXPECT_EQ(editor.document().Find(a)->partner, 0);
   EXPECT_TRUE(editor.document().ToJson()["children"][out["children"].size() - 3]["overrides"]["Portal"]["otherPortal"].is_null());
+}
+
+TEST(LevelEditorEffectors, ADesignedEffectorIsLockedUntilFreedAndKeepsItsKind) {
+  LevelEditor editor(ShippedLevel(17));
+  const int cannon = editor.Add(EditorKind::Cannon, {1, 1});
+  const int lockedImpulse = IdOf(editor, "LockedImpulse");
+  EXPECT_TRUE(editor.document().Find(cannon)->locked);
+  EXPECT_EQ(editor.document().Find(cannon)->effector, game::Effector::Type::Cannon);
+  ASSERT_TRUE(editor.SetLocked(lockedImpulse, false));
+  const auto out = editor.document().ToJson();
+  const auto& entry = out["children"][*editor.document().IndexOf(lockedImpulse)];
+  EXPECT_EQ(entry["overrides"]["Effector"]["isDefault"], false);
+  EXPECT_EQ(entry["prefab"], "prefabs/Effector_Impulse.json");
+  EXPECT_EQ(out["children"].back()["prefab"], "prefabs/Effector_Cannon.json");
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_TRUE(editor.document().Find(lockedImpulse)->locked);
+  EXPECT_EQ(LevelEditor::Override(*editor.document().Find(lockedImpulse), "Effector", "isDefault"), true);
 }
 
 }  // namespace
