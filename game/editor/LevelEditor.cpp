@@ -148,21 +148,44 @@ bool LevelEditor::MoveBy(int id, EditorPoint delta) {
   return o && MoveTo(id, {o->position.x + delta.x, o->position.y + delta.y});
 }
 
+namespace {
+
+bool AngleOk(double degrees) { return std::isfinite(degrees) && std::abs(degrees) <= 1e6; }
+
+bool ScaleOk(EditorPoint s) {
+  const auto ok = [](double v) { return std::isfinite(v) && v != 0 && std::abs(v) <= kMaxScale; };
+  return ok(s.x) && ok(s.y);
+}
+
+double Tidy(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
+
+}  // namespace
+
 bool LevelEditor::Rotate(int id, double angleDegrees) {
   const EditorObject* o = document_.Find(id);
-  if (!o || !std::isfinite(angleDegrees) || std::abs(angleDegrees) > 1e6) return false;
+  if (!o || !AngleOk(angleDegrees)) return false;
   return Edit("Rotate " + o->name, "rotate:" + std::to_string(id), [&](EditorDocument& d) {
-    d.Find(id)->angle = std::round(angleDegrees * 1e4) / 1e4 + 0.0;
+    d.Find(id)->angle = Tidy(angleDegrees);
     return true;
   });
 }
 
 bool LevelEditor::Scale(int id, EditorPoint scale) {
   const EditorObject* o = document_.Find(id);
-  const auto ok = [](double v) { return std::isfinite(v) && v != 0 && std::abs(v) <= kMaxScale; };
-  if (!o || !ok(scale.x) || !ok(scale.y)) return false;
+  if (!o || !ScaleOk(scale)) return false;
   return Edit("Scale " + o->name, "scale:" + std::to_string(id), [&](EditorDocument& d) {
-    d.Find(id)->scale = {std::round(scale.x * 1e4) / 1e4, std::round(scale.y * 1e4) / 1e4};
+    d.Find(id)->scale = {Tidy(scale.x), Tidy(scale.y)};
+    return true;
+  });
+}
+
+bool LevelEditor::Transform(int id, double angleDegrees, EditorPoint scale) {
+  const EditorObject* o = document_.Find(id);
+  if (!o || !AngleOk(angleDegrees) || !ScaleOk(scale)) return false;
+  return Edit("Turn and scale " + o->name, "transform:" + std::to_string(id), [&](EditorDocument& d) {
+    EditorObject& x = *d.Find(id);
+    x.angle = Tidy(angleDegrees);
+    x.scale = {Tidy(scale.x), Tidy(scale.y)};
     return true;
   });
 }

@@ -67,6 +67,9 @@ class LevelEditor {
   bool Rotate(int id, double angleDegrees);
   /// Sets its scale; each factor must be non-zero and within +-1000.
   bool Scale(int id, EditorPoint scale);
+  /// Sets angle and scale at once (two fingers turn and pinch together): one step, a drag's
+  /// calls merged; the checks of Rotate and Scale.
+  bool Transform(int id, double angleDegrees, EditorPoint scale);
   bool Delete(int id);
   /// A copy beside the original (offset by `offset`), with a free name; the copy's id (selected),
   /// 0 when there is no such object. A duplicated portal has no partner.

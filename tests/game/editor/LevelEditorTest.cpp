@@ -45,6 +45,7 @@ std::vector<Op> Ops() {
       {"move by", [](LevelEditor& e) { return e.MoveBy(IdOf(e, "Player"), {0.1, -0.2}); }},
       {"rotate", [](LevelEditor& e) { return e.Rotate(IdOf(e, "Cliff"), 30); }},
       {"scale", [](LevelEditor& e) { return e.Scale(IdOf(e, "Cliff"), {2, 0.5}); }},
+      {"turn and scale", [](LevelEditor& e) { return e.Transform(IdOf(e, "Cliff"), -20, {1.5, 1.5}); }},
       {"delete", [](LevelEditor& e) { return e.Delete(IdOf(e, "CliffFace")); }},
       {"duplicate", [](LevelEditor& e) { return e.Duplicate(IdOf(e, "Slope")) != 0; }},
       {"rename", [](LevelEditor& e) { return e.Rename(IdOf(e, "Slope"), "Ramp"); }},
@@ -123,7 +124,12 @@ TEST(LevelEditor, ADragIsOneStepAndAnEditAfterUndoDropsTheRedo) {
   editor.BeginDrag();
   for (int i = 1; i <= 10; ++i) ASSERT_TRUE(editor.MovePoint(slope, 0, {-8.6, 2.0 + 0.05 * i}));
   editor.EndDrag();
-  EXPECT_EQ(editor.history().undoSteps(), 2u);
+  // Two fingers turning and pinching: one step too.
+  editor.BeginDrag();
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(editor.Transform(slope, 3.0 * i, {1 + 0.1 * i, 1 + 0.1 * i}));
+  editor.EndDrag();
+  EXPECT_EQ(editor.history().undoSteps(), 3u);
+  ASSERT_TRUE(editor.Undo());
   EXPECT_EQ(editor.document().Find(slope)->position, (EditorPoint{1.5, 0}));
   ASSERT_TRUE(editor.Undo());
   EXPECT_EQ(editor.document().Find(slope)->points[0], (EditorPoint{-8.6, 2.0}));
