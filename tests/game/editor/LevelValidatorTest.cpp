@@ -107,8 +107,11 @@ TEST(LevelValidator, EachFaultIsNamedByObjectAndField) {
     for (const game::EditorProblem& p : problems) found = found || p.Text().rfind(c.text, 0) == 0;
     EXPECT_TRUE(found) << problems[0].Text();
     // The problem points at the object to select.
-    for (const game::EditorProblem& p : problems)
-      if (p.objectId) EXPECT_EQ(editor.document().Find(p.objectId)->name, p.object);
+    for (const game::EditorProblem& p : problems) {
+      if (p.objectId) {
+        EXPECT_EQ(editor.document().Find(p.objectId)->name, p.object);
+      }
+    }
   }
 }
 
