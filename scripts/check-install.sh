@@ -4,8 +4,9 @@
 #   scripts/check-install.sh BUILD_DIR --deb    the Debian package: built with CPack, its
 #                                               dependencies checked, unpacked into a scratch root
 # Each checks the layout (binary, content, desktop entry, metainfo, icons), validates the desktop
-# entry and the metainfo, and runs the installed copy from elsewhere: --version, and a headless
-# autoplay of level 1 that must finish and save in the XDG data folder of a fresh home.
+# entry and the metainfo, and runs the installed copy from elsewhere: --version, a headless
+# autoplay of level 1 that must finish and save in the XDG data folder of a fresh home, and the
+# installed level checker (the editor's Check) on a level file outside the content.
 set -euo pipefail
 build=$(cd "${1:?usage: check-install.sh BUILD_DIR [--deb]}" && pwd)
 mode=${2:-}
@@ -34,6 +35,8 @@ fi
 
 game=$prefix/bin/wobble
 [[ -x $game ]] || fail "no $game"
+checker=$prefix/bin/wobble_levelcheck
+[[ -x $checker ]] || fail "no $checker beside the game"
 [[ -f $prefix/share/wobble/scenes/main.json ]] || fail "no content in $prefix/share/wobble"
 ls "$prefix"/share/wobble/audio/*.wav >/dev/null 2>&1 || fail "no synthesised clips in $prefix/share/wobble/audio"
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -54,4 +57,9 @@ run --help | grep -qF "(default $prefix/share/wobble)" || fail "the installed ga
 result=$(run --headless --level 1 --autoplay 2>"$work/err") || { cat "$work/err"; fail "the autoplay of level 1 failed"; }
 [[ $result == *'"finished":true'* ]] || fail "level 1 did not finish: $result"
 [[ -f $work/home/.local/share/wobble/savedata.json ]] || fail "no progress in ~/.local/share/wobble"
+cp "$prefix/share/wobble/levels/Level1.json" "$work/home/Mine.json"
+checked=$(cd / && env -u XDG_DATA_HOME HOME="$work/home" "$checker" --level-file "$work/home/Mine.json" --no-fairness --jobs 1 2>&1) ||
+  { echo "$checked"; fail "the installed checker failed on a level file outside the content"; }
+[[ $checked == *"level 1: pass"* ]] || fail "the installed checker printed: $checked"
 echo "check-install: $version from $prefix: $result"
+echo "check-install: the installed checker: ${checked%%$'\n'*}"

@@ -140,7 +140,9 @@ void RemoveStaleTemporaries(const std::string& dir) {
   }
 }
 
-bool WriteFileAtomic(const std::string& dir, const std::string& target, std::string_view text) {
+}  // namespace
+
+bool DataFolder::WriteFileAtomic(const std::string& dir, const std::string& target, std::string_view text) {
   std::string temp = target + ".tmp.XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
@@ -166,8 +168,6 @@ bool WriteFileAtomic(const std::string& dir, const std::string& target, std::str
   SyncFolder(dir);
   return true;
 }
-
-}  // namespace
 
 bool DataFolder::Init(const std::string& dir) {
   if (!dir.empty()) return InitAt(dir);

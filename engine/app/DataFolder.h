@@ -56,6 +56,10 @@ class DataFolder {
   /// Renames a damaged file to name + suffix, adding ".1", ".2", ... rather than replacing an
   /// earlier one. Returns the new name, or empty (logged) when the file could not be moved.
   static std::string KeepAside(std::string_view name, std::string_view suffix);
+  /// The atomic write itself, for a file in a folder of the caller's (below the data folder):
+  /// a temporary "target.tmp.XXXXXX" beside it, flushed, renamed over `target`, then `dir`
+  /// synced. False, with one log line, when it fails; the old file stays.
+  static bool WriteFileAtomic(const std::string& dir, const std::string& target, std::string_view text);
 
  private:
   static bool InitAt(const std::string& path);

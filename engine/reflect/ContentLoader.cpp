@@ -26,12 +26,26 @@ GameObject* ContentLoader::LoadPrefab(std::string_view path) {
     Log::Error(file + ": not a prefab (an object with name, components, children)");
     return nullptr;
   }
+  return BuildTemplateOf(*doc, file);
+}
+
+GameObject* ContentLoader::BuildTemplate(const json& doc, std::string_view path) {
+  const std::string file = AssetDatabase::NormalPath(path);
+  if (!doc.is_object() || doc.contains("roots")) {
+    Log::Error(file + ": not a prefab (an object with name, components, children)");
+    return nullptr;
+  }
+  return BuildTemplateOf(doc, file);
+}
+
+GameObject* ContentLoader::BuildTemplateOf(const json& doc, const std::string& file) {
+  AssetDatabase& db = AssetDatabase::Get();
   if (!db.BeginBuilding(file)) {
     Log::Error(file + ": refers to itself through references to prefab files; not built again");
     return nullptr;
   }
   ContentBuilder builder;
-  GameObject* root = builder.BuildPrefab(*doc, file, nullptr, Engine::Get().scenes().templates());
+  GameObject* root = builder.BuildPrefab(doc, file, nullptr, Engine::Get().scenes().templates());
   db.EndBuilding(file);
   if (root) db.AddTemplate(file, root);
   return root;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -32,6 +33,14 @@ class ContentLoader {
   /// A prefab document already in memory, built live under `parent` (or in the current scene)
   /// and woken as a batch; `file` names it in messages. For tests and tools.
   static GameObject* BuildPrefab(const nlohmann::json& doc, std::string_view file, Transform* parent = nullptr);
+  /// A prefab document in memory built as a template, as LoadPrefab builds a file's (dormant,
+  /// copied out by Instantiate), known by `file` (a content-path-like name, for messages and
+  /// the template's path) in place of any template of that name. Null (logged) when the
+  /// document is no prefab. The caller destroys it when done with it.
+  static GameObject* BuildTemplate(const nlohmann::json& doc, std::string_view file);
+
+ private:
+  static GameObject* BuildTemplateOf(const nlohmann::json& doc, const std::string& file);
 };
 
 }  // namespace engine

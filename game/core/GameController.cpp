@@ -419,8 +419,9 @@ void GameController::Finish() {
   // The id indexes the saved progress; one outside the slots (a content error, reported at
   // load) must neither crash here nor grow the file.
   const int slots = Data::SlotCount();
-  const bool saved = id >= 1 && id < slots;
-  if (!saved)
+  // A level under test in the editor sits in a shipped level's slot: its finish is not that level's.
+  const bool saved = id >= 1 && id < slots && !Globals::testingLevel;
+  if (!saved && !Globals::testingLevel)
     engine::Log::Error("GameController: level id " + std::to_string(id) + " is outside 1.." +
                        std::to_string(slots - 1) + "; its finish is not saved");
   if (((id == 1 && Globals::levelProgress == 0) || RingTutorial::Active()) && Menu::main)
@@ -429,9 +430,11 @@ void GameController::Finish() {
     Globals::lastFinishedLevel = id;
     if (Globals::levelProgress < id) Globals::levelProgress = id;
   }
-  Anal::SendFinishLevelEvent(id, RoundSeconds(engine::Time::time() - levelStartTime));
-  engine::PlayerPrefs::SetInt("LastFinishedLevel", Globals::lastFinishedLevel);
-  engine::PlayerPrefs::Save();
+  if (!Globals::testingLevel) {
+    Anal::SendFinishLevelEvent(id, RoundSeconds(engine::Time::time() - levelStartTime));
+    engine::PlayerPrefs::SetInt("LastFinishedLevel", Globals::lastFinishedLevel);
+    engine::PlayerPrefs::Save();
+  }
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0, 0.8f);
   if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();

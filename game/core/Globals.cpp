@@ -17,6 +17,7 @@ engine::Ref<engine::Canvas> Globals::canvas;
 engine::Ref<engine::RectTransform> Globals::rt_Canvas;
 engine::Ref<engine::CanvasScaler> Globals::canvasScaler;
 int Globals::lastFinishedLevel = 0;
+bool Globals::testingLevel = false;
 int Globals::levelProgress = 0;
 int Globals::gameState = State::menu;
 int Globals::settings_Sound = 1;
@@ -30,6 +31,7 @@ void Globals::ResetStatics() {
   rt_Canvas.Reset();
   canvasScaler.Reset();
   lastFinishedLevel = 0;
+  testingLevel = false;
   levelProgress = 0;
   gameState = State::menu;
   settings_Sound = 1;

@@ -38,6 +38,9 @@ class Globals : public engine::Component {
   static int settings_Sound;
   static int settings_Music;
   static int settings_Tooltips;
+  /// The editor is playing a level under test (EditorPlaytest): a finish is not saved into the
+  /// player's progress.
+  static bool testingLevel;
 
   void Awake() override;
   void Start() override;

@@ -2,18 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/ContentLoader.h"
+#include "engine/reflect/JsonText.h"
 #include "game/GameTypes.h"
 #include "game/core/Data.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
 
 namespace levelcheck {
+
+namespace {
+// A level file is a few kilobytes; a bigger file on disk is no level.
+constexpr std::uintmax_t kMaxLevelFileBytes = 16u << 20;
+}  // namespace
 
 bool RunResult::allStars() const {
   return stars.bigTaken == stars.big && stars.normalTaken == stars.normal && stars.secretTaken == stars.secret;
@@ -52,16 +61,52 @@ bool GameRun::Boot() {
   return true;
 }
 
+bool IsFileOnDisk(const std::string& path) {
+  return path.starts_with("/") || path.starts_with("./") || path.starts_with("../");
+}
+
+std::string LevelFileName(const std::string& path) {
+  if (!IsFileOnDisk(path)) return path;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return (ec ? std::filesystem::path(path) : absolute).lexically_normal().generic_string();
+}
+
+namespace {
+
+// A level file outside the content, read as the loader reads content files (JsonText's bounds)
+// and built as a template known by its absolute path.
+engine::GameObject* LoadFileOnDisk(const std::string& path) {
+  const std::string name = LevelFileName(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec) || std::filesystem::file_size(name, ec) > kMaxLevelFileBytes) {
+    engine::Log::Error(name + ": not a level file that can be read");
+    return nullptr;
+  }
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc;
+  std::string error;
+  if (!in || !engine::JsonText::Parse(text.str(), doc, error, /*allowComments=*/true)) {
+    engine::Log::Error(name + ": not JSON: " + (error.empty() ? std::string("cannot be read") : error));
+    return nullptr;
+  }
+  return engine::ContentLoader::BuildTemplate(doc, name);
+}
+
+}  // namespace
+
 void GameRun::UseLevelFiles() const {
   for (const std::string& file : setup_.levelFiles) {
-    engine::GameObject* root = engine::ContentLoader::LoadPrefab(file);
+    engine::GameObject* root = IsFileOnDisk(file) ? LoadFileOnDisk(file) : engine::ContentLoader::LoadPrefab(file);
     game::Level* level = root ? root->GetComponent<game::Level>() : nullptr;
     if (!level) {
-      if (root) engine::Log::Error(file + ": " + root->name + ": has no Level component");
+      if (root) engine::Log::Error(LevelFileName(file) + ": " + root->name + ": has no Level component");
       continue;
     }
     if (!game::Data::main || level->id <= 0 || level->id >= game::Data::kLevelSlots) {
-      engine::Log::Error(file + ": " + root->name + ": Level.id: " + std::to_string(level->id) +
+      engine::Log::Error(LevelFileName(file) + ": " + root->name + ": Level.id: " + std::to_string(level->id) +
                          " names no slot of Data.levels (1.." + std::to_string(game::Data::kLevelSlots - 1) + ")");
       continue;
     }

@@ -33,8 +33,10 @@ struct RunSetup {
   game::AutoPlay::Placement placement = game::AutoPlay::Placement::Solution;
   /// What Placement::Chosen places, asked once the level is loaded.
   std::function<std::vector<game::SolvedEffectorPosition>(const game::Level&)> choose;
-  /// Level files (content paths) put into the slot their Level's id names once the game has
-  /// started, in place of what the main scene put there: levels not listed in it yet.
+  /// Level files put into the slot their Level's id names once the game has started, in place
+  /// of what the main scene put there: levels not listed in it yet. Each is a content path, or a
+  /// file on disk outside the content (IsFileOnDisk: a player's or the editor's level), which
+  /// is read as it is and known by its absolute path.
   std::vector<std::string> levelFiles;
   /// Frames the level may take to load and be placed before Start is pressed.
   int startLimitFrames = 20 * 60;
@@ -74,6 +76,13 @@ struct RunResult {
   bool finished() const { return outcome == RunOutcome::Finished; }
   bool allStars() const;
 };
+
+/// A level file named as a file on disk rather than a content path: an absolute path, or one
+/// that starts with "./" or "../" (content paths never do).
+bool IsFileOnDisk(const std::string& path);
+/// How a file on disk is named in the checker's lines and its template's path: absolute,
+/// normalised. A content path is returned as it is.
+std::string LevelFileName(const std::string& path);
 
 class GameRun {
  public:

@@ -243,9 +243,17 @@ LevelReport LevelChecker::Check(int slot) {
   AddUnique(report.contentErrors, sharedErrors_);
   AddUnique(report.contentErrors, StaticErrors(*level));
 
+  const bool ownC = !level->threeStars.empty() && !SamePlacement(level->threeStars, level->solution);
+  const int total = 1 + (level->solution.empty() ? 0 : 1) + (ownC ? 1 : 0) +
+                    (options_.fairness ? options_.fairnessOptions.toleranceTrials + options_.fairnessOptions.trivialityTrials : 0);
+  int done = 0;
+  const auto ranOne = [&] {
+    if (options_.onProgress) options_.onProgress(slot, ++done, total);
+  };
   auto play = [&](Placement placement) {
     RunResult run = GameRun(SetupFor(slot, placement)).Play();
     AddUnique(report.contentErrors, run.runErrors);
+    ranOne();
     return run;
   };
   const RunResult a = play(Placement::Nothing);
@@ -263,14 +271,15 @@ LevelReport LevelChecker::Check(int slot) {
     report.fairnessMeasured = true;
     report.fairnessBar = options_.fairnessOptions;
     report.fairnessBar.minTolerance = level->minimumTolerance;
-    report.figures = MeasureFairness(*level);
+    report.figures = MeasureFairness(*level, ranOne);
   }
+  if (options_.onProgress && done < total) options_.onProgress(slot, total, total);
   return report;
 }
 
 // Errors of these runs are not the content's: a drawn placement may be refused, and the run then
 // counts as not finished.
-FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level) const {
+FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level, const std::function<void()>& ranOne) const {
   const FairnessOptions& o = options_.fairnessOptions;
   FairnessFigures f;
   auto run = [&](Fairness::Figure figure, int trial) {
@@ -283,6 +292,7 @@ FairnessFigures LevelChecker::MeasureFairness(const LevelFacts& level) const {
     };
     RunResult result = GameRun(std::move(setup)).Play();
     if (result.placementFailures > 0) ++f.placementFailures;
+    ranOne();
     return result;
   };
   for (int i = 0; i < o.toleranceTrials; ++i) {

@@ -19,6 +19,7 @@
 // Errors of the start-up that name a level file belong to that level; the others (the main
 // scene, shared prefabs) belong to every level, since every level is played through them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct CheckOptions {
   /// Measure the fairness figures (after the proofs, which do not depend on them).
   bool fairness = true;
   FairnessOptions fairnessOptions;
+  /// Called after each run of Check with the runs done and the runs it may take at most (the
+  /// fairness trials count only when the stored solution finishes; the last call has done equal
+  /// to total).
+  std::function<void(int slot, int done, int total)> onProgress;
 };
 
 /// What a level's template says, read once when the game has started.
@@ -123,7 +128,7 @@ class LevelChecker {
   ProofResult ProofA(const LevelFacts& level, const RunResult& run) const;
   ProofResult ProofB(const LevelFacts& level, const RunResult& run) const;
   ProofResult ProofC(const LevelFacts& level, const RunResult& run) const;
-  FairnessFigures MeasureFairness(const LevelFacts& level) const;
+  FairnessFigures MeasureFairness(const LevelFacts& level, const std::function<void()>& ranOne) const;
 
   CheckOptions options_;
   std::vector<LevelFacts> levels_;

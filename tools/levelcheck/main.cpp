@@ -4,7 +4,7 @@
 //
 //   wobble_levelcheck [--content DIR] [--level N ...] [--level-file PATH ...] [--seconds S]
 //                     [--fairness | --no-fairness] [--seed N] [--jobs N] [--preview DIR]
-//                     [--verbose] [--draw-every-frame]
+//                     [--verbose] [--progress] [--draw-every-frame]
 //
 // Without --level it checks every level in Data.levels, and every file under levels/ must be in
 // one of its slots. Prints one line per level (the full report of a level that fails, or of every
@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "usage: wobble_levelcheck [options]\n"
     "  --content DIR       content folder (default: the one the game was built with)\n"
     "  --level N ...       check these levels (default: every level in Data.levels)\n"
-    "  --level-file PATH   check this level file (a content path) in the slot its id names\n"
+    "  --level-file PATH   check this level file in the slot its id names: a content path, or a file\n"
+    "                      outside the content given as an absolute path or one starting with ./ or ../\n"
     "  --seconds S         a run not finished S seconds after Start counts as not finished (default 30)\n"
     "  --fairness          the full fairness figures: 40 tolerance and 100 random-placement runs\n"
     "                      (default: 40 and 20, as CI runs them)\n"
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
     "  --jobs N            levels checked at once, one process each (default: one per core)\n"
     "  --preview DIR       also write DIR/levelNN.png: the level, its solution placed, the solved run's trail\n"
     "  --verbose           the full report of every level, not only of those that fail\n"
+    "  --progress          a line \"level N progress D/T\" after each run of a level checked in this process\n"
     "  --draw-every-frame  draw every frame, as the game does (slower)\n"
     "  --help              this text\n";
 
@@ -53,12 +55,19 @@ struct Command {
   std::string previewDir;
   int jobs = 0;
   bool verbose = false;
+  /// Print a line after each run (the editor's check reads them for its progress bar).
+  bool progress = false;
   bool handFairness = false;
   /// A child of a parallel run: check the one level given, print its lines only.
   bool worker = false;
   bool help = false;
   std::string error;
 };
+
+void Print(const std::string& line) {
+  std::puts(line.c_str());
+  std::fflush(stdout);
+}
 
 bool ParseInt(const char* text, int& out, long lo = 1, long hi = 1000) {
   char* end = nullptr;
@@ -89,6 +98,8 @@ Command Parse(int argc, char** argv) {
       c.options.fairness = false;
     } else if (arg == "--verbose") {
       c.verbose = true;
+    } else if (arg == "--progress") {
+      c.progress = true;
     } else if (arg == "--worker") {
       c.worker = true;
     } else if (arg == "--content" && hasValue) {
@@ -96,7 +107,7 @@ Command Parse(int argc, char** argv) {
     } else if (arg == "--preview" && hasValue) {
       c.previewDir = argv[++i];
     } else if (arg == "--level-file" && hasValue) {
-      c.options.levelFiles.push_back(argv[++i]);
+      c.options.levelFiles.push_back(levelcheck::LevelFileName(argv[++i]));
     } else if (arg == "--seconds" && hasValue) {
       char* end = nullptr;
       c.options.runSeconds = std::strtof(argv[++i], &end);
@@ -122,13 +133,12 @@ Command Parse(int argc, char** argv) {
   }
   if (c.handFairness && !c.options.fairness) c.error = "--fairness and --no-fairness exclude each other";
   if (c.handFairness) c.options.fairnessOptions.trivialityTrials = kHandTrivialityTrials;
+  if (c.progress)
+    c.options.onProgress = [](int slot, int done, int total) {
+      Print("level " + std::to_string(slot) + " progress " + std::to_string(done) + "/" + std::to_string(total));
+    };
   if (c.jobs == 0) c.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
   return c;
-}
-
-void Print(const std::string& line) {
-  std::puts(line.c_str());
-  std::fflush(stdout);
 }
 
 std::vector<int> SlotsToCheck(const Command& command, const levelcheck::LevelChecker& checker) {
