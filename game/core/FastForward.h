@@ -6,7 +6,7 @@
 // GameController::runTicks), sounds keep their pitch (nothing reads the scale to set one) and the
 // trail is recorded per tick.
 //
-// The button shows only while a run goes on; the speed falls back to 1x as soon as no run goes
+// The button shows only while a run goes on, in the place of the Start button that a run hides; the speed falls back to 1x as soon as no run goes
 // on (a stop, the finish, another level, the menus), so every attempt starts at the speed the
 // player placed it at and the finish screen's animations play at their own pace.
 
