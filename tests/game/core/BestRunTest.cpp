@@ -7,6 +7,7 @@
 
 #include "GameWorld.h"
 #include "game/core/BestRunFile.h"
+#include "game/effectors/ButtonEffector.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
 #include "game/widgets/MenuButton.h"
@@ -140,6 +141,55 @@ TEST_F(BestRunTest, ABrokenFileIsKeptAsideAndTheLevelSelectShowsNoBadges) {
   EXPECT_TRUE(menu.levelButtons[1]->btn_BestRun->gameObject()->activeSelf());
   EXPECT_FALSE(menu.levelButtons[2]->btn_BestRun->gameObject()->activeSelf());
   EXPECT_TRUE(menu.txt_BestRunHint->activeSelf());
+}
+
+// Level 1 played to its finish keeps its run; the badge replays it, and a tap during the replay
+// leaves for the level select with the progress and the record as they were.
+TEST_F(BestRunTest, AFinishKeepsTheRunAndATapLeavesItsReplayChangingNothing) {
+  Boot();
+  Load(1);
+  Step(Frames(0.6));
+  // The platform laid where the solution says, as the level teaches.
+  game::Effector* platform = game::Menu::main->effectorButtons[0]->TakeEffectorForSolve();
+  ASSERT_NE(platform, nullptr);
+  const engine::Vector2 place = game::Level::current->solvedEffectorPositions.at(0).position;
+  platform->transform()->SetPosition({place.x, place.y, game::Effector::kHeldZ});
+  game::GameController& gc = *game::GameController::main;
+  gc.StartGame();
+  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::finish; }, Frames(20)), 0);
+  ASSERT_EQ(gc.runPlacement().size(), 1u);
+  EXPECT_EQ(gc.runPlacement()[0].position.x, place.x);
+  const std::optional<BestRun> kept = BestRunFile::Find(1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ticks, gc.runTicks());
+  EXPECT_GE(kept->bigTaken, 1);
+  const std::string record = ReadFile(File()), progress = ReadFile(dataDir / "savedata.json");
+
+  game::Menu& menu = *game::Menu::main;
+  menu.ToMainMenu();
+  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::menu; }, Frames(3)), 0);
+  menu.ShowLevelsScreen();
+  Step(Frames(1));
+  game::MenuButton* badge = menu.levelButtons[1]->btn_BestRun.get();
+  ASSERT_TRUE(badge->gameObject()->activeInHierarchy());
+  badge->SimulateClick();
+  ASSERT_GE(StepUntil([&] { return game::Globals::gameState == game::State::gameStarted; }, Frames(3)), 0);
+  EXPECT_TRUE(gc.watching());
+  EXPECT_FALSE(menu.mBtn_StartGame->gameObject()->activeSelf());
+  Step(Frames(0.5));
+  TapAfter(0);
+  ASSERT_GE(StepUntil([&] { return !gc.watching(); }, Frames(3)), 0);
+  EXPECT_EQ(game::Globals::gameState, game::State::menu);
+  Step(Frames(1));
+  EXPECT_TRUE(menu.scr_Levels->activeSelf());
+  EXPECT_EQ(ReadFile(File()), record);
+  EXPECT_EQ(ReadFile(dataDir / "savedata.json"), progress);
+  // A level without a run has nothing to watch: it says so and stays.
+  engine::LogCapture log;
+  gc.WatchBestRun(2);
+  Step();
+  EXPECT_FALSE(gc.watching());
+  EXPECT_TRUE(log.Contains("level 2 has no best run to watch"));
 }
 
 }  // namespace
