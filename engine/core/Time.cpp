@@ -16,6 +16,7 @@ struct Clocks {
   int64_t frameCount = 0;
   bool inFixed = false;
   bool held = false;
+  int scale = 1;
 };
 Clocks g;
 }  // namespace
@@ -36,9 +37,13 @@ float Time::maximumDeltaTime() { return static_cast<float>(kMaxDelta); }
 void Time::SetFrameClockHeld(bool held) { g.held = held; }
 bool Time::frameClockHeld() { return g.held; }
 
+void Time::SetTimeScale(int scale) { g.scale = scale < 1 ? 1 : scale > kMaxTimeScale ? kMaxTimeScale : scale; }
+int Time::timeScale() { return g.scale; }
+
 void Time::AdvanceFrame(double delta, double realDelta) {
   if (delta < 0 || g.held) delta = 0;
   if (delta > kMaxDelta) delta = kMaxDelta;
+  delta *= g.scale;
   g.delta = delta;
   g.time += delta;
   g.unscaledDelta = realDelta < 0 ? 0 : realDelta;

@@ -3,7 +3,8 @@
 // time: wall-clock seconds since start, advanced only while the game runs (paused while the
 // window is minimised or unfocused). Fixed step: fixedDeltaTime = 1/60 s; fixedTime advances one
 // step per physics tick. Headless runs feed a fixed frame time of 1/60 s, so a frame is exactly
-// one physics tick and runs repeat bit for bit. The game never changes the time scale.
+// one physics tick and runs repeat bit for bit. The time scale (a whole number: fast-forward)
+// multiplies the frame clock, so a frame at scale 4 runs four ticks of the same fixed step.
 
 #include <cstdint>
 
@@ -36,6 +37,13 @@ class Time {
   /// as a phone holds a paused app. Engine::Reset releases it.
   static void SetFrameClockHeld(bool held);
   static bool frameClockHeld();
+
+  /// Frames add `scale` times their length to the frame clock (after the cap of one frame's
+  /// length), so `scale` physics ticks fall due per frame of 1/60 s, each the same fixed step.
+  /// Whole numbers 1 to kMaxTimeScale; others are clamped. Engine::Reset sets 1.
+  static constexpr int kMaxTimeScale = 8;
+  static void SetTimeScale(int scale);
+  static int timeScale();
 
   /// Engine side: advances the frame clock by `delta` (capped) and real time by `realDelta`.
   static void AdvanceFrame(double delta, double realDelta);

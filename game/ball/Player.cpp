@@ -172,7 +172,6 @@ void Player::Awake() {
 void Player::Start() { Create(); }
 
 void Player::Update() {
-  if (skin) skin->RecordPath();
   // Test key: a kick of node 0 along its own up axis. Not on a level, where Space is the Start
   // and Stop key: a run started from the keyboard must go as one started with the pointer.
   const bool onLevel = Globals::gameState == State::gameLoaded || Globals::gameState == State::gameStarted;
@@ -422,6 +421,9 @@ Vector2 Player::Squeeze(const std::vector<std::shared_ptr<FrameElement>>* listFE
 
 void Player::FixedUpdate() {
   GetBarycenter();
+  // Per tick, not per frame: at fast-forward a frame runs several ticks, and the trail must
+  // follow the same path at every speed.
+  if (skin) skin->RecordPath();
   inWater = CountWater();
   if (inWater != oldInWater) PlaySplash();
   const bool hingeContact = AnyHingeContact();

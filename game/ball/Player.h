@@ -21,7 +21,7 @@
 // (it is a friend). Its contract:
 //   void CreateMesh(int sides, float radius);   // called by Create
 //   void StartDrawTrail();  void StopDrawTrail();
-//   void RecordPath();      // every frame, from Player::Update (path recording)
+//   void RecordPath();      // every physics tick, from Player::FixedUpdate (path recording)
 //   void UpdateSkin();      // every frame after all updates, from Player::LateUpdate right
 //                           // after it refreshed `barycenter` (the skin pass, the glow colour
 //                           // and the leaving-the-view stop)

@@ -10,7 +10,7 @@
 //
 // Player calls in here (Player is the owner of the fields this class reads and writes):
 //   CreateMesh      from Player::Create, with details * 6 sides and the ball's radius
-//   RecordPath      every frame, from Player::Update
+//   RecordPath      every physics tick, from Player::FixedUpdate
 //   UpdateSkin      every frame after all updates, from Player::LateUpdate once `barycenter`
 //                   is current
 //   Start/StopDrawTrail   from the level controller at run start and stop

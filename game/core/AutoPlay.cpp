@@ -116,7 +116,6 @@ void AutoPlay::BeginPlacing() {
 // What the Start button does: start the run, hide itself, show the tap hint.
 void AutoPlay::PressStart() {
   pressed_ = true;
-  startTime_ = engine::Time::time();
   GameController::main->StartGame();
   if (Menu::main && Menu::main->mBtn_StartGame) Menu::main->mBtn_StartGame->gameObject()->SetActive(false);
   if (Menu::main && Menu::main->tapAnywhere) Menu::main->tapAnywhere->SetActive(true);
@@ -126,7 +125,9 @@ void AutoPlay::PressStart() {
 void AutoPlay::Report(bool finished) {
   reported_ = true;
   finished_ = finished;
-  const float seconds = pressed_ ? engine::Time::time() - startTime_ : 0.0f;
+  // The run's own ticks, not the frame clock: a run at fast-forward ends a frame's ticks later.
+  const float seconds =
+      pressed_ && GameController::main ? static_cast<float>(GameController::main->runTicks()) * engine::Time::fixedDeltaTime() : 0.0f;
   resultLine_ = ResultLine(playing_, finished, seconds, tally_);
   if (printResult) {
     std::puts(resultLine_.c_str());

@@ -91,7 +91,6 @@ class AutoPlay : public engine::Component {
   bool placing_ = false;
   SolutionPlacer placer_;
   std::string resultLine_;
-  float startTime_ = 0;
   Tally tally_;
 };
 

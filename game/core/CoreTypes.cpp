@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/Data.h"
+#include "game/core/FastForward.h"
 #include "game/core/Finish.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
@@ -23,6 +24,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
   registry.Register<Star>();
   registry.Register<Finish>();
   registry.Register<AutoPlay>();
+  registry.Register<FastForward>();
   registry.RegisterEnum<Star::Type>({{Star::Type::Normal, "Normal"}, {Star::Type::Big, "Big"}, {Star::Type::Secret, "Secret"}});
   static bool hooked = false;
   if (hooked) return;
@@ -34,6 +36,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     Level::ResetStatics();
     Star::ResetStatics();
     Finish::ResetStatics();
+    FastForward::ResetStatics();
     RingTutorial::ResetStatics();
   });
 }

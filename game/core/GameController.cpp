@@ -23,6 +23,7 @@
 #include "game/audio/MusicPlayer.h"
 #include "game/ball/Player.h"
 #include "game/core/Data.h"
+#include "game/core/FastForward.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
 #include "game/core/RingTutorial.h"
@@ -37,6 +38,7 @@
 #include "game/services/AdsInitializer.h"
 #include "game/services/Anal.h"
 #include "game/toolkit/ExtensionMethod.h"
+#include "game/widgets/LangStrings.h"
 #include "game/widgets/MenuButton.h"
 #include "game/world/HingeStone.h"
 
@@ -84,7 +86,9 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
       .Method("ClearTrail", &GameController::ClearTrail)
       .Method("StopDrawTrail", &GameController::StopDrawTrail)
       .Method("LoadSolve", static_cast<void (GameController::*)()>(&GameController::LoadSolve))
-      .Method("LoadSolve_Old", &GameController::LoadSolve_Old);
+      .Method("LoadSolve_Old", &GameController::LoadSolve_Old)
+      .Method("WatchBestRun", &GameController::WatchBestRun)
+      .Method("LeaveWatching", &GameController::LeaveWatching);
 }
 
 void GameController::ResetStatics() { main.Reset(); }
@@ -125,11 +129,13 @@ bool GameController::TutorialActive() {
 // ---- loading ----
 
 void GameController::QuickPlay() {
+  ClearWatching();
   const int id = QuickPlayLevelId();
   if (BeginLoad(id) && Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
 }
 
 void GameController::LoadLevelID(int id) {
+  ClearWatching();
   if (BeginLoad(id) && Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
 }
 
@@ -138,6 +144,7 @@ void GameController::LoadLevelWithLevelButton(LevelButton* button) {
     engine::Log::Error("GameController: LoadLevelWithLevelButton was given no level button");
     return;
   }
+  ClearWatching();
   BeginLoad(button->id);
 }
 
@@ -284,12 +291,14 @@ void GameController::SetInstructionsOverlay(bool visible) const {
 
 void GameController::FixedUpdate() {
   if (!Level::current) return;
+  if (Globals::gameState == State::gameStarted) ++runTicks_;
   if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) scene->Simulate(engine::Time::fixedDeltaTime());
 }
 
 void GameController::Update() {
   StopTap();
   SolveButtonTimer();
+  WatchUpdate();
 }
 
 void GameController::SolveButtonTimer() {
@@ -303,10 +312,16 @@ void GameController::SolveButtonTimer() {
 void GameController::StopTap() {
   if (!engine::Input::GetMouseButtonDown(0) || Globals::gameState != State::gameStarted) return;
   if (engine::Time::frameCount() == startFrame_) return;  // the press that pressed Start
+  const engine::Vector3 at = engine::Input::mousePosition();
+  if (FastForward::main && FastForward::main->Covers({at.x, at.y})) return;  // the speed button's own press
   StopByPlayer();
 }
 
 void GameController::StopByPlayer() {
+  if (watch_) {
+    LeaveWatching();
+    return;
+  }
   StopGame();
   if (Menu::main) {
     SetActive(Menu::main->tapAnywhere, false);
@@ -336,6 +351,17 @@ void GameController::StartGame() {
   }
   ClearTrail();
   SetBarInput(false);
+  runTicks_ = 0;
+  runPlacement_.clear();
+  if (Level* level = Level::current.get())
+    for (const engine::Ref<Effector>& effector : level->list_effectorsAdded) {
+      if (!effector) continue;
+      SolvedEffectorPosition at;
+      at.type = effector->type;
+      at.position = engine::Vector2(effector->transform()->position());
+      at.angle = effector->transform()->eulerAngles().z;
+      runPlacement_.push_back(at);
+    }
   Globals::gameState = State::gameStarted;
   startFrame_ = engine::Time::frameCount();
   if (TutorialActive() || RingTutorial::Active()) SetInstructionsOverlay(false);
@@ -416,6 +442,7 @@ void GameController::Finish() {
     return;
   }
   const int id = level->id;
+  if (watch_) return FinishWatched();  // a replay: neither progress nor record changes
   // The id indexes the saved progress; one outside the slots (a content error, reported at
   // load) must neither crash here nor grow the file.
   const int slots = Data::SlotCount();
@@ -438,6 +465,7 @@ void GameController::Finish() {
   if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0, 0.8f);
   if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();
+  if (saved) OfferBestRun(id);
   if (Menu::main) Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
   if (Menu::main && saved) {
     Menu::main->progressData.ExtendTo(id + 1);
@@ -454,6 +482,122 @@ void GameController::Finish() {
     SetActive(Menu::main->scr_Game, false);
   }
   Globals::gameState = State::finish;
+}
+
+// ---- the best run ----
+
+void GameController::OfferBestRun(int id) const {
+  BestRun run;
+  run.level = id;
+  run.bigTaken = Star::countBigTaken;
+  run.normalTaken = Star::countNormalTaken;
+  run.secretTaken = Star::countSecretTaken;
+  run.ticks = std::max(runTicks_, 1);
+  run.placement = runPlacement_;
+  BestRunFile::Offer(run);
+}
+
+void GameController::WatchBestRun(int id) {
+  std::optional<BestRun> run = BestRunFile::Find(id);
+  if (!run) {
+    engine::Log::Error("GameController: level " + std::to_string(id) + " has no best run to watch");
+    return;
+  }
+  ClearWatching();
+  if (!BeginLoad(id)) return;
+  if (Menu::main) Menu::main->SetColorScheme(Menu::main->SchemeOf(id));
+  watch_ = std::move(run);
+  watchStage_ = WatchStage::Loading;
+}
+
+void GameController::WatchUpdate() {
+  if (!watch_) return;
+  switch (watchStage_) {
+    case WatchStage::Loading:
+      if (Globals::gameState == State::gameLoaded && Level::current && Level::current->id == watch_->level &&
+          !cor_Load.running())
+        PlaceWatched();
+      break;
+    case WatchStage::Running:
+      // The run was stopped (the ball left the view, the level rebuilt) or left for the menu.
+      if (Globals::gameState == State::gameLoaded || Globals::gameState == State::menu) {
+        if (Globals::gameState == State::gameLoaded)
+          engine::Log::Error("GameController: the best run of level " + std::to_string(watch_->level) +
+                             " did not reach the finish when replayed");
+        LeaveWatching();
+      }
+      break;
+    case WatchStage::Leaving:
+      if (Globals::gameState == State::menu && !(Menu::main && Menu::main->cor_ToMainMenu.running())) {
+        ClearWatching();
+        if (Menu::main) Menu::main->ShowLevelsScreen();
+      }
+      break;
+  }
+}
+
+// Placed straight from the bar at the kept floats, as the reveal places effectors: a drop with
+// the pointer lands only to within a pixel, and a replay must start from the very same placement.
+void GameController::PlaceWatched() {
+  Level& level = *Level::current;
+  int missing = 0;
+  for (const SolvedEffectorPosition& at : watch_->placement) {
+    ButtonEffector* button = nullptr;
+    if (Menu::main)
+      for (const engine::Ref<ButtonEffector>& b : Menu::main->effectorButtons)
+        if (b && b->type == at.type && b->count > 0) {
+          button = b.get();
+          break;
+        }
+    Effector* effector = button ? button->TakeEffectorForSolve() : nullptr;
+    if (!effector) {
+      ++missing;
+      continue;
+    }
+    effector->transform()->SetPosition({at.position.x, at.position.y, Effector::kHeldZ});
+    effector->transform()->SetEulerAngles({0, 0, at.angle});
+  }
+  if (missing > 0)
+    engine::Log::Error("GameController: the best run of level " + std::to_string(level.id) + " places " +
+                       std::to_string(missing) + " effector(s) the bar does not hand out; replaying without them");
+  StartGame();
+  watchStage_ = WatchStage::Running;
+  if (Menu::main) {
+    SetActive(Menu::main->mBtn_StartGame, false);
+    SetActive(Menu::main->tapAnywhere, true);
+    if (Menu::main->txt_LevelName)
+      Menu::main->txt_LevelName->text =
+          LangStrings::GetStr("Level") + " " + std::to_string(level.id) + " \u00B7 " + LangStrings::GetStr("BestRun");
+  }
+}
+
+// The finished replay stays a moment with its trail laid, then goes back to the level select.
+void GameController::FinishWatched() {
+  StopDrawTrail();
+  Globals::gameState = State::finish;
+  if (Menu::main) SetActive(Menu::main->tapAnywhere, false);
+  if (MusicPlayer::main) MusicPlayer::main->FadeVolume(0.4f, 1);
+  watchStage_ = WatchStage::Leaving;
+  StopCoroutine(cor_LeaveWatching);
+  cor_LeaveWatching = StartCoroutine(LeaveWatching_Coroutine(kWatchedFinishHold));
+}
+
+void GameController::LeaveWatching() {
+  if (!watch_) return;
+  StopDrawTrail();
+  watchStage_ = WatchStage::Leaving;
+  StopCoroutine(cor_LeaveWatching);
+  cor_LeaveWatching = StartCoroutine(LeaveWatching_Coroutine(0));
+}
+
+engine::Routine GameController::LeaveWatching_Coroutine(float delay) {
+  if (delay > 0) co_await engine::WaitForSeconds(delay);
+  if (Menu::main && Globals::gameState != State::menu) Menu::main->ToMainMenu();
+}
+
+void GameController::ClearWatching() {
+  watch_.reset();
+  StopCoroutine(cor_LeaveWatching);
 }
 
 // ---- the solution reveal ----

@@ -9,12 +9,15 @@
 // component, so stopping every routine of Menu never cuts them short.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/reflect/Reflect.h"
+#include "game/core/BestRunFile.h"
 
 namespace engine {
 class PhysicsWorld2D;
@@ -79,6 +82,23 @@ class GameController : public engine::Component {
   /// Creates the level attempt: a new scene and world, a copy of the template in it.
   void LoadLevel(int levelID);
 
+  // ---- the run's clock and the best run ----
+  /// Physics ticks since the last Start (the finishing tick included): the run's time.
+  int runTicks() const { return runTicks_; }
+  /// The effectors in the level when Start was last pressed, in the order they were placed.
+  const std::vector<SolvedEffectorPosition>& runPlacement() const { return runPlacement_; }
+  /// Loads level `id`, places its best run's effectors exactly where they were, presses Start
+  /// and shows the run; a tap, the Menu button or Escape leave it, as does the finish after a
+  /// moment, back to the level select. Watching changes neither the progress nor the record.
+  /// A level without a best run logs and stays.
+  void WatchBestRun(int id);
+  /// A best run is being watched (loaded, running, or shown after its finish).
+  bool watching() const { return watch_.has_value(); }
+  /// Leaves the run being watched for the level select.
+  void LeaveWatching();
+  /// Seconds the finished best run stays on screen, its trail laid, before the level select.
+  static constexpr float kWatchedFinishHold = 2.5f;
+
   // ---- the solution reveal ----
   /// Seconds on a level before the solve sign is offered.
   static constexpr float kSolveButtonWait = 60;
@@ -127,12 +147,28 @@ class GameController : public engine::Component {
   void SetInstructionsOverlay(bool visible) const;
   void UpdateFinishCounters() const;
   void SolveButtonTimer();
+  /// Records the run just finished as the level's best when it beats the kept one.
+  void OfferBestRun(int id) const;
+  /// Drives a watched run: places and starts it once its level is loaded, goes back to the
+  /// level select once it has been left.
+  void WatchUpdate();
+  void PlaceWatched();
+  void FinishWatched();
+  engine::Routine LeaveWatching_Coroutine(float delay);
+  void ClearWatching();
 
   engine::RoutineHandle cor_Load;
   /// Frame of the last StartGame: the press that started a run does not also stop it.
   int64_t startFrame_ = -1;
   int levelVisit_ = 0;
   bool solveUsed_ = false;
+  int runTicks_ = 0;
+  std::vector<SolvedEffectorPosition> runPlacement_;
+
+  enum class WatchStage { Loading, Running, Leaving };
+  std::optional<BestRun> watch_;
+  WatchStage watchStage_ = WatchStage::Loading;
+  engine::RoutineHandle cor_LeaveWatching;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AutoPlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BestRunFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoreTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FastForward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Finish.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp

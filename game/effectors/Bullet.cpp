@@ -32,7 +32,7 @@ void Bullet::StartDrawTrail() {
   list_TrailPoints.clear();
 }
 
-void Bullet::Update() {
+void Bullet::FixedUpdate() {
   if (!isDrawingTrail || Globals::gameState != State::gameStarted) return;
   if (static_cast<int>(list_TrailPoints.size()) > kMaxTrailPoints - 1) return;
   const Vector2 p = BodyPosition();

@@ -54,7 +54,8 @@ class Bullet : public engine::Component {
 
   void Awake() override;
   /// Records a point while drawing, during a run, below the point limit.
-  void Update() override;
+  /// Records the trail per physics tick, so it follows the same path at every run speed.
+  void FixedUpdate() override;
 
   /// Empties `collection` (Engine::Reset).
   static void ResetStatics();

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/FastForward.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/State.h"
@@ -92,6 +93,7 @@ bool KeyboardControls::LevelKeys() {
   const bool restart = Pressed(KeyCode::R);
   if (Globals::gameState == State::gameStarted) {
     if (go || restart) controller->StopByPlayer();  // as a tap does: the level is rebuilt
+    else if (Pressed(KeyCode::F) && FastForward::main) FastForward::main->Cycle();
   } else if (go) {
     MenuButton* start = menu->mBtn_StartGame.get();
     if (start && start->isActiveAndEnabled()) start->SimulateClick();

@@ -1,7 +1,8 @@
 #pragma once
 // KeyboardControls: the keys a desktop player expects, on the "Managers" object beside the
 // touch driver (Escape, the back key, stays with Menu and the animated labels).
-//   On a level:  Space or Enter presses Start, and stops a run as a tap does; R restarts.
+//   On a level:  Space or Enter presses Start, and stops a run as a tap does; R restarts; F cycles
+//                a run's speed (FastForward).
 //   On menus, popups and the finish screen: Tab / Shift+Tab and the arrow keys move a visible
 //   focus between the buttons the pointer could press now (shown, interactable and not covered),
 //   and Space or Enter presses the focused one; R on the finish screen is Replay.

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameController.h"
 #include "game/toolkit/Sys.h"
 #include "game/widgets/MenuButton.h"
 
@@ -33,9 +34,11 @@ void LevelButton::Reflect(engine::TypeBuilder<LevelButton>& t) {
       .Field("stars", &LevelButton::stars).MaxCount(16)
       .Field("img_IconBackground", &LevelButton::img_IconBackground)
       .Field("img_Lock", &LevelButton::img_Lock)
+      .Field("btn_BestRun", &LevelButton::btn_BestRun)
       .Field("locked", &LevelButton::locked)
       .Field("starsNum", &LevelButton::starsNum).Limits(0, 3)
-      .Method("SetLock", &LevelButton::SetLock);
+      .Method("SetLock", &LevelButton::SetLock)
+      .Method("WatchBestRun", &LevelButton::WatchBestRun);
 }
 
 int LevelButton::Star::SetState(bool state) {
@@ -79,6 +82,14 @@ void LevelButton::SetLock(bool lockState) {
   if (img_Lock) img_Lock->gameObject()->SetActive(lockState);
   locked = lockState;
   if (connectedButton) connectedButton->interactable = !lockState;
+}
+
+void LevelButton::ShowBestRun(bool hasRun) {
+  if (MenuButton* badge = btn_BestRun.get()) badge->gameObject()->SetActive(hasRun && !locked);
+}
+
+void LevelButton::WatchBestRun() {
+  if (GameController* controller = GameController::main.get()) controller->WatchBestRun(id);
 }
 
 }  // namespace game

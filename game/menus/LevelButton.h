@@ -3,7 +3,8 @@
 // earned on its level (big, normal, secret) and is locked, with a lock in place of the stars and
 // its press switched off, until the level before it has a star. A press on a locked button
 // shakes its lock, so the press is seen to be refused. Menu::UpdateLevelButtons fills
-// it from the saved progress.
+// it from the saved progress. A level with a kept best run shows a small play badge in its
+// corner (`btn_BestRun`) that replays that run (GameController::WatchBestRun).
 //
 // The star pictures are drawn by the game (vector shapes): a star takes its `on` or `off` colour,
 // and a sprite and a material when they are set (an Image star shows the sprite).
@@ -59,12 +60,18 @@ class LevelButton : public engine::Component {
   engine::Ref<engine::Graphic> img_IconBackground;
   /// Shown only while locked.
   engine::Ref<engine::Graphic> img_Lock;
+  /// The "watch best run" badge; shown only on an open level that has a best run.
+  engine::Ref<MenuButton> btn_BestRun;
   bool locked = false;
   /// Earned stars shown, 0 to 3.
   int starsNum = 0;
 
   /// Stars shown exactly when unlocked, the lock exactly when locked, the press follows.
   void SetLock(bool lockState);
+  /// Shows the best-run badge exactly when `hasRun` and the level is open.
+  void ShowBestRun(bool hasRun);
+  /// The badge's press: watch this level's best run.
+  void WatchBestRun();
 
   /// The lock's shake: seconds, canvas units of sway, sways a second.
   static constexpr float kShakeTime = 0.4f;

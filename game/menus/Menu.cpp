@@ -26,6 +26,7 @@
 #include "game/audio/MusicPlayer.h"
 #include "game/audio/Sound.h"
 #include "game/ball/Player.h"
+#include "game/core/BestRunFile.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
@@ -79,6 +80,7 @@ void Menu::Reflect(engine::TypeBuilder<Menu>& t) {
       .Field("mBtn_SettingsTooltips", &Menu::mBtn_SettingsTooltips)
       .Field("txt_LevelName", &Menu::txt_LevelName)
       .Field("levelButtons", &Menu::levelButtons)
+      .Field("txt_BestRunHint", &Menu::txt_BestRunHint)
       .Field("img_Finish_TintBackground", &Menu::img_Finish_TintBackground)
       .Field("img_Finish_MainBackground", &Menu::img_Finish_MainBackground)
       .Field("rt_Finish_InfoContainer", &Menu::rt_Finish_InfoContainer)
@@ -439,6 +441,7 @@ engine::Routine Menu::ScreenFadeOut_Coroutine(float duration, float delay) {
 // ---- level select ----
 
 void Menu::UpdateLevelButtons() {
+  bool anyRun = false;
   for (size_t i = 0; i < levelButtons.size(); ++i) {
     LevelButton* button = levelButtons[i].get();
     if (!button) continue;
@@ -457,7 +460,11 @@ void Menu::UpdateLevelButtons() {
                                       ? levelButtons[static_cast<size_t>(before)].get()
                                       : nullptr;
     button->SetLock(!Data::LevelTemplate(id) || (id >= 2 && previous && previous->starsNum == 0));
+    const bool hasRun = BestRunFile::Find(id).has_value();
+    button->ShowBestRun(hasRun);
+    anyRun = anyRun || (hasRun && !button->locked);
   }
+  SetObjectActive(txt_BestRunHint, anyRun);
 }
 
 // ---- finish screen ----

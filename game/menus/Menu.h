@@ -102,6 +102,8 @@ class Menu : public engine::Component {
   // ---- level select (content) ----
   /// By level id; slot 0 stays empty.
   std::vector<engine::Ref<LevelButton>> levelButtons;
+  /// The level select's line on the best-run badges; shown while any level has a best run.
+  engine::Ref<engine::GameObject> txt_BestRunHint;
 
   // ---- finish screen (content) ----
   engine::Ref<engine::Graphic> img_Finish_TintBackground;

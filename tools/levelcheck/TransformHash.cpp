@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace levelcheck {
 
@@ -15,14 +16,27 @@ uint64_t TransformHash::Of(const engine::Scene& scene) {
   return h.hash_;
 }
 
+uint64_t TransformHash::OfBodies(const engine::Scene& scene) {
+  TransformHash h;
+  for (const engine::GameObject* root : scene.GetRootGameObjects())
+    for (const engine::Rigidbody2D* body : root->GetComponentsInChildren<engine::Rigidbody2D>(true))
+      h.AddOwn(*body->transform());
+  h.AddWord(h.objects_);
+  return h.hash_;
+}
+
 void TransformHash::Add(const engine::Transform& transform) {
+  AddOwn(transform);
+  for (int i = 0; i < transform.childCount(); ++i) Add(*transform.GetChild(i));
+}
+
+void TransformHash::AddOwn(const engine::Transform& transform) {
   ++objects_;
   const engine::Vector3 position = transform.position();
   const engine::Vector3 angles = transform.eulerAngles();
   const engine::Vector3 scale = transform.lossyScale();
   for (float v : {position.x, position.y, position.z, angles.x, angles.y, angles.z, scale.x, scale.y, scale.z})
     AddFloat(v);
-  for (int i = 0; i < transform.childCount(); ++i) Add(*transform.GetChild(i));
 }
 
 // The float's bits, not its value: -0 and 0, or two NaNs, are told apart as a replay would.

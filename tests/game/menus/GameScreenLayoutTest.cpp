@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/Player.h"
 #include "game/core/Data.h"
+#include "game/core/FastForward.h"
 #include "game/core/Finish.h"
 #include "game/core/Level.h"
 #include "game/core/Star.h"
@@ -84,12 +85,13 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
   }
 
   /// The game screen's controls as they can show while the level waits for Start: Start, Menu,
-  /// Clear trail (after a run), the level's name, the bar's buttons.
+  /// Clear trail (after a run), fast-forward (during one), the level's name, the bar's buttons.
   static std::vector<Thing> Controls() {
     game::Menu& m = menu();
     std::vector<Thing> out{{"Start", ScreenRect(m.mBtn_StartGame->transform())},
                            {"Menu", ScreenRect(m.mBtn_BackToMenu->transform())},
                            {"Clear trail", ScreenRect(m.mBtn_ClearTrail->transform())},
+                           {"Fast-forward", ScreenRect(game::FastForward::main->mBtn_FastForward->transform())},
                            {"level name", TooltipLayout::ShownRect(*m.txt_LevelName)}};
     for (size_t i = 0; i < m.effectorButtons.size(); ++i)
       out.push_back({"bar button " + std::to_string(i), ScreenRect(m.effectorButtons[i]->transform())});
