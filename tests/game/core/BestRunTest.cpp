@@ -126,8 +126,11 @@ TEST_F(BestRunTest, ABrokenFileIsKeptAsideAndTheLevelSelectShowsNoBadges) {
   engine::LogCapture log;
   Boot();
   game::Menu& menu = *game::Menu::main;
-  for (const auto& tile : menu.levelButtons)
-    if (tile && tile->btn_BestRun) EXPECT_FALSE(tile->btn_BestRun->gameObject()->activeSelf()) << tile->id;
+  for (const auto& tile : menu.levelButtons) {
+    if (tile && tile->btn_BestRun) {
+      EXPECT_FALSE(tile->btn_BestRun->gameObject()->activeSelf()) << tile->id;
+    }
+  }
   ASSERT_TRUE(menu.txt_BestRunHint);
   EXPECT_FALSE(menu.txt_BestRunHint->activeSelf());
   EXPECT_FALSE(fs::exists(File()));
