@@ -23,8 +23,11 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -198,17 +201,30 @@ void BM_WorldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
-/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them.
+/// CPU time of the whole process, every thread's (OpenGL's software workers too), milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them. The
+/// process's CPU time per frame is also given: a busy machine moves it far less than the wall
+/// time, which under a software OpenGL waits on the workers the other programs slow down.
 void TimeFrames(benchmark::State& state, Game& g, benchsupport::BareFrame* bare = nullptr) {
+  double cpu = 0;
   for (auto _ : state) {
     if (g.RunIsDue()) {
       state.PauseTiming();
       g.Restart();
       state.ResumeTiming();
     }
+    const double start = ProcessCpuMs();
     g.Frame();
+    cpu += ProcessCpuMs() - start;
     if (bare) bare->DrawBetween(state);
   }
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   if (bare) bare->Report(state);
 }
 void RunFrames(benchmark::State& state, bool drawn) {
