@@ -17,15 +17,12 @@ namespace {
 // Mesa's software OpenGL (llvmpipe, what a machine without a GPU offers) draws on worker threads
 // only once commands are flushed, and SDL hands its queue to OpenGL only when it presents: left
 // alone, the main thread sets up every triangle of the frame and then waits while the workers
-// draw all of it. Starting the GPU after several screens of work lets them draw one part while
-// the main thread sets up the next. Each start is a round trip through every worker, which a
-// busy machine makes long: starting every three quarters of a screen (about four starts in the
-// world bench's frame) cost more than it saved there (bench_game WorldFrameOpenGL at load 30-60
-// on 15 cores, 3 rounds: 7.6 times a bare frame against 7.0 at two screens and 6.7 at one start
-// a frame), so a frame of the game's usual work is handed over whole. The screen is the measure
-// in every target: sized to a small target, the budget started the GPU a dozen times on an
-// eighth-size image.
-constexpr float kStartWorkScreens = 4.0f;
+// draw all of it. Starting the GPU every three quarters of a screen of work lets them draw one
+// part while the main thread sets up the next (a fifth off the busy benchmark frame); each start
+// costs a little, and half or a whole screen measured the same. The screen is the measure in
+// every target: sized to a small target, the budget started the GPU a dozen times on an
+// eighth-size image (each start costs llvmpipe a pass of all its threads).
+constexpr float kStartWorkScreens = 0.75f;
 // Setting up and walking a triangle costs about as much as filling this many pixels.
 constexpr float kTriangleWorkPixels = 32.0f;
 

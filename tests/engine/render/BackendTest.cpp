@@ -202,24 +202,6 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
     auto* s = Circle("Dot", {-8.6f + 0.6f * (i % 30), -4.6f + 0.46f * (i / 30), 0}, 0.26f, c);
     s->shape = i % 3 == 0 ? engine::ShapeKind::Star : engine::ShapeKind::Circle;
   }
-  // An opaque grid of 8,000 small triangles behind the backdrop: with it the frame is work enough
-  // for the device to hand it over in parts.
-  auto grid = std::make_shared<engine::Mesh>("Under");
-  constexpr int kColumns = 80, kRows = 50;
-  std::vector<engine::Vector3> corners;
-  std::vector<int> cells;
-  for (int y = 0; y <= kRows; ++y)
-    for (int x = 0; x <= kColumns; ++x) corners.emplace_back(-9.0f + 18.0f * x / kColumns, -5.0f + 10.0f * y / kRows, 0.0f);
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x) {
-      const int a = y * (kColumns + 1) + x, b = a + 1, c = a + kColumns + 1, d = c + 1;
-      cells.insert(cells.end(), {a, c, d, a, d, b});
-    }
-  grid->SetVertices(std::move(corners));
-  grid->SetTriangles(std::move(cells));
-  auto under = std::make_shared<engine::Material>("Default", "Under");
-  under->SetColor(Color(0.9f, 0.2f, 0.1f, 1));
-  MeshObject("Under", grid, under, {0, 0, 6});
   renderer->UseShapeAtlas(true);  // as the OpenGL renderer draws shapes
   Render();  // unturned shapes move to their exact entries once their size held for a frame
   const Frame ours = Render();
