@@ -10,13 +10,14 @@
 //   BM_WorldFrame*       one frame of that run drawn, software and (under a display) OpenGL, shown
 //                        as the application shows it, also as a ratio to a bare frame drawn
 //                        between its frames and as the whole process's CPU time (llvmpipe's
-//                        workers included). Goal: under 4 ms under Xvfb. Release, 4 interleaved
-//                        pairs at load 31-38 on 15 cores (`xvfb-run -a -s "-screen 0 1280x720x24"
-//                        bench_game --benchmark_filter=WorldFrameOpenGL`): before the device
-//                        dropped triangles that colour no pixel and stopped starting the GPU
-//                        every 0.75 screen, medians of 71.5 ms (8.6 bare frames, 80 ms of CPU);
-//                        after, 49 ms (6.7 bare frames, 60 ms of CPU). A bare frame alone took
-//                        7.7-8.4 ms there, so the goal lies under this machine's floor.
+//                        workers included). Goal: under 4 ms under Xvfb. Release, interleaved
+//                        pairs (`xvfb-run -a -s "-screen 0 1280x720x24" bench_game
+//                        --benchmark_filter=WorldFrameOpenGL`), medians: the tree before the
+//                        cheaper glow and the device's dropping of triangles that colour no
+//                        pixel, 54 ms (11.4 bare frames, 82 ms of CPU, 4 pairs at load 20-32);
+//                        with both, 42 ms (5.9 bare frames, 56 ms of CPU). The dropping alone,
+//                        3 pairs at load 19-27: 21.3 to 20.0 ms, 5.98 to 5.75 bare frames. A
+//                        bare frame alone took 3-8 ms, so the goal lies under this machine's floor.
 //   BM_LevelLoad         LoadLevel(3): a new scene and world, the template copied with every
 //                        creation step, and the frame that runs the copy's Starts (the ball builds
 //                        its ring there). Goal: under 5 ms.
