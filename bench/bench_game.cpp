@@ -9,7 +9,15 @@
 //   BM_RunFrameDrawn     the same frame drawn by the headless software renderer, for reference.
 //   BM_WorldFrame*       one frame of that run drawn, software and (under a display) OpenGL, shown
 //                        as the application shows it, also as a ratio to a bare frame drawn
-//                        between its frames. Goal: under 4 ms under Xvfb.
+//                        between its frames and as the whole process's CPU time (llvmpipe's
+//                        workers included). Goal: under 4 ms under Xvfb. Release, interleaved
+//                        pairs (`xvfb-run -a -s "-screen 0 1280x720x24" bench_game
+//                        --benchmark_filter=WorldFrameOpenGL`), medians: the tree before the
+//                        cheaper glow and the device's dropping of triangles that colour no
+//                        pixel, 54 ms (11.4 bare frames, 82 ms of CPU, 4 pairs at load 20-32);
+//                        with both, 42 ms (5.9 bare frames, 56 ms of CPU). The dropping alone,
+//                        3 pairs at load 19-27: 21.3 to 20.0 ms, 5.98 to 5.75 bare frames. A
+//                        bare frame alone took 3-8 ms, so the goal lies under this machine's floor.
 //   BM_LevelLoad         LoadLevel(3): a new scene and world, the template copied with every
 //                        creation step, and the frame that runs the copy's Starts (the ball builds
 //                        its ring there). Goal: under 5 ms.
@@ -23,8 +31,11 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -198,17 +209,30 @@ void BM_WorldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
-/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them.
+/// CPU time of the whole process, every thread's (OpenGL's software workers too), milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Times frames of the run; with `bare`, a bare frame is drawn (untimed) between them. The
+/// process's CPU time per frame is also given: a busy machine moves it far less than the wall
+/// time, which under a software OpenGL waits on the workers the other programs slow down.
 void TimeFrames(benchmark::State& state, Game& g, benchsupport::BareFrame* bare = nullptr) {
+  double cpu = 0;
   for (auto _ : state) {
     if (g.RunIsDue()) {
       state.PauseTiming();
       g.Restart();
       state.ResumeTiming();
     }
+    const double start = ProcessCpuMs();
     g.Frame();
+    cpu += ProcessCpuMs() - start;
     if (bare) bare->DrawBetween(state);
   }
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   if (bare) bare->Report(state);
 }
 void RunFrames(benchmark::State& state, bool drawn) {

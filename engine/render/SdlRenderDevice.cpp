@@ -52,7 +52,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
       if (const GLubyte* name = getString(GL_RENDERER)) glRenderer_ = reinterpret_cast<const char*>(name);
   }
-  targetPixels_ = screenPixels_ = static_cast<int64_t>(width()) * height();
+  SetTarget(nullptr);
 }
 
 void SdlRenderDevice::PrepareWindowAttributes() {
@@ -135,8 +135,14 @@ void SdlRenderDevice::SetTarget(const RenderTexture* target) {
   if (SDL_SetRenderTarget(renderer_, e ? e->sdl : nullptr) != 0)
     Log::ErrorOnce("render.target", std::string("Renderer: cannot draw into a render texture: ") + SDL_GetError());
   // With a target set, SDL gives the target's size as the output's.
-  if (!e) screenPixels_ = static_cast<int64_t>(width()) * height();
-  targetPixels_ = e ? static_cast<int64_t>(e->width) * e->height : screenPixels_;
+  targetWidth_ = e ? e->width : width();
+  targetHeight_ = e ? e->height : height();
+  targetPixels_ = static_cast<int64_t>(targetWidth_) * targetHeight_;
+  if (!e) screenPixels_ = targetPixels_;
+  // Triangles are dropped by the target's pixel grid only while SDL draws on it one to one.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  cullTriangles_ = sx == 1.0f && sy == 1.0f;
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
@@ -168,30 +174,55 @@ void SdlRenderDevice::Submit(const DrawList& list) {
       e->blendMode = static_cast<int>(b.blend);
     }
     if (!glFlush_) {
-      Draw(b, texture, fixedUv, 0, count);
+      Draw(b, texture, fixedUv, b.indices.data(), count);
       continue;
     }
-    // Hand over the batch in parts of about `budget` pixels of work, starting the GPU on each.
-    int begin = 0;
+    // Hand over the triangles that can show in parts of about `budget` pixels of work, starting
+    // the GPU on each.
+    shown_.clear();
     for (int i = 0; i < count; i += 3) {
+      if (!MayCoverSample(b, i)) continue;
+      shown_.insert(shown_.end(), b.indices.begin() + i, b.indices.begin() + i + 3);
       queuedWork_ += TriangleWork(b, i);
       if (queuedWork_ < budget) continue;
-      Draw(b, texture, fixedUv, begin, i + 3);
-      begin = i + 3;
+      Draw(b, texture, fixedUv, shown_.data(), static_cast<int>(shown_.size()));
+      shown_.clear();
       StartQueued();
     }
-    if (begin < count) Draw(b, texture, fixedUv, begin, count);
+    if (!shown_.empty()) Draw(b, texture, fixedUv, shown_.data(), static_cast<int>(shown_.size()));
   }
 }
 
-void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, int begin, int end) {
+bool SdlRenderDevice::CoversNoSample(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, int width, int height) {
+  // OpenGL samples a pixel at its centre: one inside the triangle lies inside its bounding box.
+  // The box grows a little for the rasteriser's snapping of vertices to its subpixel grid.
+  constexpr float kSnap = 1.0f / 64.0f;
+  const auto none = [](float lo, float hi, int size) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return false;  // left to the GPU as it is
+    const float first = std::max(std::ceil(lo - 0.5f - kSnap), 0.0f);
+    const float end = std::min(std::floor(hi - 0.5f + kSnap), static_cast<float>(size - 1));
+    return first > end;
+  };
+  return none(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width) ||
+         none(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height);
+}
+
+bool SdlRenderDevice::MayCoverSample(const DrawBatch& b, int first) const {
+  if (!cullTriangles_) return true;
+  const int n = static_cast<int>(b.vertices.size());
+  const int i0 = b.indices[first], i1 = b.indices[first + 1], i2 = b.indices[first + 2];
+  if (std::min({i0, i1, i2}) < 0 || std::max({i0, i1, i2}) >= n) return true;  // SDL refuses it, as before
+  return !CoversNoSample(b.vertices[i0], b.vertices[i1], b.vertices[i2], targetWidth_, targetHeight_);
+}
+
+void SdlRenderDevice::Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, const int* indices, int count) {
   const DrawVertex* v = b.vertices.data();
   constexpr int stride = static_cast<int>(sizeof(DrawVertex));
   // A fixed texture coordinate is read for every vertex (a stride of 0).
   const float* uv = fixedUv ? fixedUv : &v->u;
   const int uvStride = fixedUv ? 0 : stride;
   if (SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
-                            uv, uvStride, static_cast<int>(b.vertices.size()), b.indices.data() + begin, end - begin,
+                            uv, uvStride, static_cast<int>(b.vertices.size()), indices, count,
                             static_cast<int>(sizeof(int))) != 0)
     Log::ErrorOnce("render.geometry", std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
 }

@@ -2,12 +2,14 @@
 // SdlRenderDevice: draws through an SDL_Renderer with SDL_RenderGeometryRaw (OpenGL under X11).
 // Keeps one SDL texture per engine texture, by the texture's instance id, and frees it once the
 // texture is gone. On OpenGL it starts the GPU every three quarters of a screen of work instead
-// of only when presenting, so the GPU's drawing overlaps the setting up of what follows.
+// of only when presenting, so the GPU's drawing overlaps the setting up of what follows, and
+// hands it only the triangles that can colour a pixel of the target.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -18,6 +20,7 @@ namespace engine {
 
 class Texture;
 struct DrawBatch;
+struct DrawVertex;
 
 class SdlRenderDevice : public RenderDevice {
  public:
@@ -40,6 +43,13 @@ class SdlRenderDevice : public RenderDevice {
   void ReleaseUnusedTextures() override;
   int textureCount() const override { return static_cast<int>(textures_.size()); }
 
+  /// Whether a triangle of these window-pixel corners leaves every pixel of a width x height
+  /// target uncoloured under OpenGL's rule (a pixel is drawn when its centre is inside): off
+  /// the target, or a sliver between pixel centres. Software OpenGL spends as much on such a
+  /// triangle as on a small visible one; the glow's small view and the refraction target are
+  /// full of them.
+  static bool CoversNoSample(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, int width, int height);
+
  private:
   explicit SdlRenderDevice(SDL_Renderer* renderer);
 
@@ -55,8 +65,12 @@ class SdlRenderDevice : public RenderDevice {
   /// Brings the SDL texture up to `texture`: the blocks written since the entry's revision when
   /// the texture can tell them, else every pixel.
   static void Upload(Entry& e, const Texture& texture);
-  /// Queues the triangles of b.indices[begin, end), every vertex at `fixedUv` when it is set.
-  void Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, int begin, int end);
+  /// Queues the `count` indices at `indices` (into b's vertices), every vertex at `fixedUv`
+  /// when it is set.
+  void Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, const int* indices, int count);
+  /// Whether the triangle at b.indices[first] may colour a pixel of the target (see
+  /// CoversNoSample; a triangle with a bad index is kept for SDL to refuse).
+  bool MayCoverSample(const DrawBatch& b, int first) const;
   /// Pixels of work a triangle gives the GPU (its area and its setup).
   static float TriangleWork(const DrawBatch& b, int first);
   /// Hands SDL's queue to OpenGL and starts the GPU on it (see Submit).
@@ -67,8 +81,11 @@ class SdlRenderDevice : public RenderDevice {
   std::string glRenderer_;
   std::unordered_map<uint64_t, Entry> textures_;  // by texture instance id (never reused)
   void* glFlush_ = nullptr;    // set on OpenGL renderers: Submit then starts the GPU as it goes
-  int64_t targetPixels_ = 0;   // of the current target
-  int64_t screenPixels_ = 0;   // of the screen, as last seen with no target set
+  int targetWidth_ = 0, targetHeight_ = 0;  // of the current target
+  int64_t targetPixels_ = 0;
+  int64_t screenPixels_ = 0;  // of the screen, as last seen with no target set
+  bool cullTriangles_ = true;  // SDL draws on the target's pixels one to one
+  std::vector<int> shown_;     // the indices of a batch handed over
   float queuedWork_ = 0;       // pixels of work queued since the GPU last started
 };
 

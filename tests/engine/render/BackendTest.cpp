@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,102 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
   const PictureDifference d = Compare(ours, theirs, 24, "opengl");
   EXPECT_LT(d.mean, 1.5);
   EXPECT_LT(d.far, static_cast<int>(ours.pixels.size() / 100));
+}
+
+// The OpenGL device drops triangles that colour no pixel: off the target, or slivers between
+// pixel centres. Cases at the edges of that rule, on a 10 x 8 target.
+TEST(TriangleCullTest, CoversNoSampleFollowsPixelCentres) {
+  using V = engine::DrawVertex;
+  struct Case {
+    const char* what;
+    V a, b, c;
+    bool none;
+  };
+  const Case cases[] = {
+      {"a sliver between the centres of a column", {2.6f, 0, {}, 0, 0}, {3.4f, 7, {}, 0, 0}, {2.7f, 7, {}, 0, 0}, true},
+      {"a sliver between the centres of a row", {0, 4.55f, {}, 0, 0}, {9, 5.45f, {}, 0, 0}, {9, 4.6f, {}, 0, 0}, true},
+      {"a box touching a centre", {2.5f, 0, {}, 0, 0}, {2.9f, 7, {}, 0, 0}, {2.6f, 7, {}, 0, 0}, false},
+      {"a sliver over a centre", {3.45f, 0, {}, 0, 0}, {3.55f, 7, {}, 0, 0}, {3.5f, 7, {}, 0, 0}, false},
+      {"left of the target", {-5, 0, {}, 0, 0}, {0.45f, 7, {}, 0, 0}, {-1, 7, {}, 0, 0}, true},
+      {"right of the target", {9.55f, 0, {}, 0, 0}, {20, 7, {}, 0, 0}, {12, 3, {}, 0, 0}, true},
+      {"below the target", {0, 7.6f, {}, 0, 0}, {9, 30, {}, 0, 0}, {3, 9, {}, 0, 0}, true},
+      {"over the whole target", {-50, -50, {}, 0, 0}, {60, -50, {}, 0, 0}, {0, 60, {}, 0, 0}, false},
+      {"a corner on the last pixel", {9.4f, 7.4f, {}, 0, 0}, {12, 7.6f, {}, 0, 0}, {9.6f, 12, {}, 0, 0}, false},
+      {"not a number", {NAN, 0, {}, 0, 0}, {1, 1, {}, 0, 0}, {2, 0, {}, 0, 0}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::SdlRenderDevice::CoversNoSample(c.a, c.b, c.c, 10, 8), c.none) << c.what;
+}
+
+// Thousands of small random triangles, slivers and strays off the target: those said to cover no
+// pixel centre draw nothing, on the engine's rasteriser and, with a display, on OpenGL itself
+// (drawn straight through SDL, around the device's own dropping); the others are most of what
+// shows, so the rule is not empty.
+TEST(TriangleCullTest, TrianglesSaidToCoverNoCentreDrawNothing) {
+  constexpr int kW = 96, kH = 64;
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const Color32 white{255, 255, 255, 255};
+  std::vector<engine::DrawVertex> none, some;
+  for (int i = 0; i < 4000; ++i) {
+    const float x = uniform(-4, kW + 4), y = uniform(-4, kH + 4);
+    const float size = i % 3 == 0 ? uniform(0.02f, 0.5f) : uniform(0.2f, 2.0f);
+    const float along = i % 4 == 0 ? uniform(2, 12) : size;  // every fourth a long sliver
+    const engine::DrawVertex a{x, y, white, 0, 0}, b{x + size, y + along * 0.3f, white, 0, 0},
+        c{x + uniform(0, size), y + along, white, 0, 0};
+    auto& into = engine::SdlRenderDevice::CoversNoSample(a, b, c, kW, kH) ? none : some;
+    into.insert(into.end(), {a, b, c});
+  }
+  ASSERT_GT(none.size(), 3u * 800);
+  ASSERT_GT(some.size(), 3u * 800);
+  auto lit = [](const std::vector<Color32>& pixels) {
+    return std::count_if(pixels.begin(), pixels.end(), [](Color32 p) { return p.r != 0 || p.g != 0 || p.b != 0; });
+  };
+  auto drawn = [&](engine::RenderDevice& device, const std::vector<engine::DrawVertex>& vertices) {
+    engine::DrawList list;
+    engine::DrawBatch& b = list.BatchFor(nullptr, engine::BlendMode::Add);
+    b.vertices = vertices;
+    for (int i = 0; i < static_cast<int>(vertices.size()); ++i) b.indices.push_back(i);
+    device.SetTarget(nullptr);
+    device.Clear(Color::black());
+    device.Submit(list);
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(device.ReadPixels(pixels, w, h));
+    return lit(pixels);
+  };
+  auto software = engine::RenderDevice::Headless(kW, kH);
+  ASSERT_NE(software, nullptr);
+  EXPECT_EQ(drawn(*software, none), 0);
+  EXPECT_GT(drawn(*software, some), kW * kH / 4);
+
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  SDL_Window* window = nullptr;
+  SDL_Renderer* gl = nullptr;
+  if (driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen") {
+    engine::SdlRenderDevice::PrepareWindowAttributes();
+    window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (window) gl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  }
+  SDL_RendererInfo info{};
+  if (gl && SDL_GetRendererInfo(gl, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+    SDL_SetRenderDrawColor(gl, 0, 0, 0, 255);
+    SDL_RenderClear(gl);
+    for (size_t i = 0; i < none.size(); i += 3) {
+      SDL_Vertex v[3];
+      for (int k = 0; k < 3; ++k) v[k] = {{none[i + k].x, none[i + k].y}, {255, 255, 255, 255}, {0, 0}};
+      SDL_RenderGeometry(gl, nullptr, v, 3, nullptr, 0);
+    }
+    std::vector<Color32> pixels(static_cast<size_t>(kW) * kH);
+    ASSERT_EQ(SDL_RenderReadPixels(gl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kW * 4), 0) << SDL_GetError();
+    EXPECT_EQ(lit(pixels), 0) << "OpenGL drew a triangle said to cover no pixel centre";
+  }
+  if (gl) SDL_DestroyRenderer(gl);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
