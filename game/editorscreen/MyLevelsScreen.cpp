@@ -1,0 +1,215 @@
+#include "game/editorscreen/MyLevelsScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Data.h"
+#include "game/core/GameController.h"
+#include "game/editorscreen/EditorScreen.h"
+#include "game/editorscreen/EditorUi.h"
+#include "game/menus/Menu.h"
+#include "game/menus/UIShape.h"
+#include "engine/input/Input.h"
+#include "game/widgets/MenuButton.h"
+
+namespace game {
+
+namespace {
+constexpr float kRowHeight = 92, kRowGap = 12, kListTop = 170, kListBottom = 250;
+}  // namespace
+
+void MyLevelsScreen::Reflect(engine::TypeBuilder<MyLevelsScreen>& t) {
+  t.Field("editor", &MyLevelsScreen::editor);
+  t.Method("Show", &MyLevelsScreen::Show).Method("Back", &MyLevelsScreen::Back).Method("NewLevel", &MyLevelsScreen::NewLevel);
+}
+
+void MyLevelsScreen::Awake() { Build(); }
+
+void MyLevelsScreen::Build() {
+  if (built_) return;
+  built_ = true;
+  auto* root = dynamic_cast<engine::RectTransform*>(transform());
+  if (!root) return;
+  engine::Text* title = EditorUi::Label(root, "Header", EditorUi::Str("MyLevels_Title"), 84, engine::TextAnchor::MiddleCenter);
+  EditorUi::Place(title->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {1200, 120});
+
+  list_ = EditorUi::Node(root, "List");
+  messageText_ = EditorUi::Label(root, "Message", "", 30, engine::TextAnchor::MiddleCenter);
+  EditorUi::Place(messageText_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0, 180}, {1500, 60});
+
+  // Bottom row: back, new, the shipped level to copy.
+  engine::RectTransform* bar = EditorUi::Node(root, "Buttons");
+  EditorUi::Place(bar, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1600, 110});
+  struct Item {
+    const char* name;
+    std::string text;
+    float x, width;
+    engine::Color color;
+    std::function<void()> click;
+  };
+  const Item items[] = {
+      {"Back", EditorUi::Str("Editor_Back"), -640, 280, EditorUi::kButton, [this] { Back(); }},
+      {"New", EditorUi::Str("MyLevels_New"), -320, 320, EditorUi::kAction, [this] { NewLevel(); }},
+      {"ShippedPrevious", "<", -80, 110, EditorUi::kButton, [this] { ChangeShipped(-1); }},
+      {"Shipped", "", 130, 280, EditorUi::kButton, [this] { ChangeShipped(1); }},
+      {"ShippedNext", ">", 340, 110, EditorUi::kButton, [this] { ChangeShipped(1); }},
+      {"OpenCopy", EditorUi::Str("MyLevels_OpenCopy"), 600, 360, EditorUi::kAction, [this] { OpenShippedCopy(); }},
+  };
+  for (const Item& item : items) {
+    MenuButton* button = EditorUi::Button(bar, item.name, item.text, item.color, item.click, 32);
+    if (!button) continue;
+    EditorUi::Place(static_cast<engine::RectTransform*>(button->transform()), {0.5f, 0.5f}, {0.5f, 0.5f}, {item.x, 0},
+                    {item.width, 100});
+    if (std::string(item.name) == "Shipped") shippedButton_ = button;
+  }
+  engine::RectTransform* pages = EditorUi::Node(root, "Pages");
+  EditorUi::Place(pages, {1, 1}, {1, 1}, {-40, -60}, {420, 90});
+  MenuButton* previous = EditorUi::Button(pages, "PagePrevious", "<", EditorUi::kButton, [this] { ChangePage(-1); }, 34);
+  MenuButton* next = EditorUi::Button(pages, "PageNext", ">", EditorUi::kButton, [this] { ChangePage(1); }, 34);
+  if (previous) EditorUi::Place(static_cast<engine::RectTransform*>(previous->transform()), {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 86});
+  if (next) EditorUi::Place(static_cast<engine::RectTransform*>(next->transform()), {1, 0.5f}, {1, 0.5f}, {0, 0}, {100, 86});
+  pageText_ = EditorUi::Label(pages, "Page", "", 32, engine::TextAnchor::MiddleCenter);
+  EditorUi::Place(pageText_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 86});
+}
+
+void MyLevelsScreen::Show() {
+  Build();
+  if (Menu* menu = Menu::main.get()) {
+    if (menu->scr_Main) menu->scr_Main->SetActive(false);
+    if (menu->menuScene) menu->menuScene->SetActive(true);
+  }
+  gameObject()->SetActive(true);
+  if (auto* group = gameObject()->GetComponent<engine::CanvasGroup>()) {
+    group->alpha = 1;
+    group->interactable = group->blocksRaycasts = true;
+  }
+  transform()->SetAsLastSibling();
+  levels_ = PlayerLevelStore::InDataFolder().List();
+  page_ = std::clamp(page_, 0, std::max(0, (static_cast<int>(levels_.size()) - 1) / std::max(1, perPage_)));
+  builtForHeight_ = -1;
+  Rebuild();
+}
+
+void MyLevelsScreen::Back() {
+  gameObject()->SetActive(false);
+  if (Menu* menu = Menu::main.get()) menu->ShowScreen(menu->scr_Main.get());
+}
+
+void MyLevelsScreen::NewLevel() {
+  if (!editor) return;
+  gameObject()->SetActive(false);
+  editor->OpenNew();
+}
+
+void MyLevelsScreen::OpenShippedCopy() {
+  if (!editor) return;
+  std::string error;
+  if (!editor->OpenShippedCopy(shipped_, error)) return Say(error);
+  gameObject()->SetActive(false);
+}
+
+void MyLevelsScreen::ChangeShipped(int step) {
+  const int last = GameController::kLastLevel;
+  for (int i = 0; i < last; ++i) {
+    shipped_ = (shipped_ - 1 + step + last) % last + 1;
+    if (Data::LevelTemplate(shipped_) || !Data::main) break;
+  }
+  if (shippedButton_) EditorUi::SetButtonText(shippedButton_.get(), EditorUi::Str("Level") + " " + std::to_string(shipped_));
+}
+
+void MyLevelsScreen::ChangePage(int step) {
+  const int pages = std::max(1, (static_cast<int>(levels_.size()) + perPage_ - 1) / perPage_);
+  page_ = std::clamp(page_ + step, 0, pages - 1);
+  Rebuild();
+}
+
+void MyLevelsScreen::Play(const std::string& fileName) {
+  std::string error;
+  if (!editor || !editor->PlayFile(fileName, error)) Say(EditorUi::Str("MyLevels_CannotPlay") + " " + error);
+}
+
+void MyLevelsScreen::Edit(const std::string& fileName) {
+  std::string error;
+  if (!editor) return;
+  if (!editor->OpenFile(fileName, error)) return Say(EditorUi::Str("MyLevels_CannotOpen") + " " + error);
+  gameObject()->SetActive(false);
+}
+
+void MyLevelsScreen::Say(std::string text) {
+  message_ = std::move(text);
+  if (messageText_) messageText_->text = message_;
+}
+
+std::string MyLevelsScreen::StateText(const PlayerLevelInfo& info) const {
+  switch (info.state) {
+    case PlayerLevelInfo::State::Ok: return EditorUi::Str("MyLevels_Ready");
+    case PlayerLevelInfo::State::Draft:
+      return EditorUi::Str("MyLevels_Draft") + (info.problems.empty() ? "" : " " + info.problems.front().Text());
+    case PlayerLevelInfo::State::Broken: return EditorUi::Str("MyLevels_Broken") + " " + info.error;
+  }
+  return {};
+}
+
+engine::GameObject* MyLevelsScreen::RowOf(const std::string& fileName) const {
+  for (const engine::Ref<engine::GameObject>& row : rows_)
+    if (row && row->name == "Row_" + fileName) return row.get();
+  return nullptr;
+}
+
+void MyLevelsScreen::Rebuild() {
+  auto* root = dynamic_cast<engine::RectTransform*>(transform());
+  if (!root || !list_) return;
+  const engine::Rect r = root->rect();
+  builtForHeight_ = r.height;
+  perPage_ = std::max(1, static_cast<int>((r.height - kListTop - kListBottom) / (kRowHeight + kRowGap)));
+  const int pages = std::max(1, (static_cast<int>(levels_.size()) + perPage_ - 1) / perPage_);
+  page_ = std::clamp(page_, 0, pages - 1);
+  for (const engine::Ref<engine::GameObject>& row : rows_)
+    if (row) engine::Object::DestroyImmediate(row.get());
+  rows_.clear();
+  const float width = std::min(r.width - 80, 1600.0f);
+  EditorUi::Place(list_.get(), {0.5f, 1}, {0.5f, 1}, {0, -kListTop}, {width, perPage_ * (kRowHeight + kRowGap)});
+  const size_t first = static_cast<size_t>(page_ * perPage_);
+  for (size_t i = first; i < levels_.size() && i < first + static_cast<size_t>(perPage_); ++i) {
+    const PlayerLevelInfo& info = levels_[i];
+    const bool broken = info.state == PlayerLevelInfo::State::Broken;
+    UIShape* panel = EditorUi::Panel(list_.get(), "Row_" + info.fileName,
+                                     broken ? engine::Color{0.35f, 0.1f, 0.12f, 0.85f} : EditorUi::kPanel);
+    auto* rt = panel->gameObject()->GetComponent<engine::RectTransform>();
+    EditorUi::Place(rt, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(i - first) * (kRowHeight + kRowGap)}, {width, kRowHeight});
+    engine::Text* name = EditorUi::Label(rt, "Name", info.title, 34);
+    EditorUi::Place(name->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28, 0}, {width * 0.3f, kRowHeight});
+    engine::Text* state = EditorUi::Label(rt, "State", StateText(info), 24);
+    state->color = broken ? engine::Color{1, 0.6f, 0.55f, 1}
+                   : info.state == PlayerLevelInfo::State::Draft ? EditorUi::kWarning
+                                                                 : engine::Color{0.6f, 1, 0.7f, 1};
+    state->verticalOverflow = engine::VerticalWrapMode::Truncate;
+    EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * 0.3f, 0},
+                    {width * 0.7f - 440, kRowHeight - 8});
+    if (!broken) {
+      const std::string file = info.fileName;
+      MenuButton* play = EditorUi::Button(rt, "Play", EditorUi::Str("MyLevels_Play"), EditorUi::kAction, [this, file] { Play(file); }, 30);
+      MenuButton* edit = EditorUi::Button(rt, "Edit", EditorUi::Str("MyLevels_Edit"), EditorUi::kButton, [this, file] { Edit(file); }, 30);
+      if (play) EditorUi::Place(static_cast<engine::RectTransform*>(play->transform()), {1, 0.5f}, {1, 0.5f}, {-220, 0}, {190, 72});
+      if (edit) EditorUi::Place(static_cast<engine::RectTransform*>(edit->transform()), {1, 0.5f}, {1, 0.5f}, {-16, 0}, {190, 72});
+      if (info.state != PlayerLevelInfo::State::Ok && play) play->SetInteractableImmediate(false);
+    }
+    rows_.emplace_back(panel->gameObject());
+  }
+  if (pageText_) pageText_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
+  if (levels_.empty()) Say(EditorUi::Str("MyLevels_Empty"));
+  else if (message_ == EditorUi::Str("MyLevels_Empty")) Say("");
+  ChangeShipped(0);
+}
+
+void MyLevelsScreen::Update() {
+  auto* root = dynamic_cast<engine::RectTransform*>(transform());
+  if (root && root->rect().height != builtForHeight_) Rebuild();
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
+}
+
+}  // namespace game
