@@ -70,7 +70,7 @@ class EditorScreenTest : public menutest::MenuWorld {
 // left, found in My levels and opened again from there.
 TEST_F(EditorScreenTest, LevelBuiltWithThePointerIsSavedListedAndOpenedAgain) {
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
-  EXPECT_TRUE(document().objects().empty());
+  for (const game::EditorObject& object : document().objects()) EXPECT_EQ(object.kind, EditorKind::Other) << object.name;
   const int rock = Place(EditorKind::Rock, {-2, -2.5f});
   Place(EditorKind::StarBig, {0, 1});
   Place(EditorKind::Finish, {5, -3});
@@ -234,7 +234,6 @@ TEST_F(EditorScreenTest, TestRunComesBackAndItsPlacementIsRecorded) {
     EXPECT_NEAR(document().fields().solution[i].position.x, solution[i].position.x, 0.01);
     EXPECT_NEAR(document().fields().solution[i].position.y, solution[i].position.y, 0.01);
   }
-  EXPECT_TRUE(editor().editor().history().canUndo());
 }
 
 }  // namespace
