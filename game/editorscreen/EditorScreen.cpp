@@ -32,8 +32,8 @@ engine::Ref<EditorScreen> EditorScreen::main;
 
 namespace {
 
-constexpr Vector2 kToolSize{176, 70};
-constexpr Vector2 kPaletteSize{172, 58};
+constexpr Vector2 kToolSize{110, 70};
+constexpr Vector2 kPaletteSize{90, 58};
 constexpr float kGap = 10, kMargin = 16, kInfoHeight = 96;
 /// The designed view of a level (LevelValidator's), world units.
 constexpr float kViewHalfWidth = 8.9f, kViewHalfHeight = 5.0f;
@@ -202,22 +202,31 @@ void EditorScreen::Layout() {
   canvasFor_ = {r.width, r.height};
   const float inner = r.width - 2 * kMargin - 2 * kGap;
 
-  int rows = 0;
-  std::vector<Vector2> at = EditorUi::Flow(static_cast<int>(toolbar_.size()), kToolSize, inner, kGap, &rows);
-  const float topHeight = rows * (kToolSize.y + kGap) + kGap;
-  EditorUi::Place(top_.get(), {0.5f, 1}, {0.5f, 1}, {0, -kMargin * 0.5f}, {r.width - 2 * kMargin, topHeight});
-  for (size_t i = 0; i < toolbar_.size(); ++i)
-    if (toolbar_[i])
-      EditorUi::Place(static_cast<engine::RectTransform*>(toolbar_[i]->transform()), {0, 1}, {0, 1},
-                      {kGap + at[i].x, -kGap - at[i].y}, kToolSize);
-
-  at = EditorUi::Flow(static_cast<int>(palette_.size()), kPaletteSize, inner, kGap, &rows);
-  const float bottomHeight = rows * (kPaletteSize.y + kGap) + kGap;
-  EditorUi::Place(bottom_.get(), {0.5f, 0}, {0.5f, 0}, {0, kMargin * 0.5f}, {r.width - 2 * kMargin, bottomHeight});
-  for (size_t i = 0; i < palette_.size(); ++i)
-    if (palette_[i])
-      EditorUi::Place(static_cast<engine::RectTransform*>(palette_[i]->transform()), {0, 1}, {0, 1},
-                      {kGap + at[i].x, -kGap - at[i].y}, kPaletteSize);
+  // Each control as wide as its label in either language needs; the ones whose text changes
+  // keep a width that holds all of their texts.
+  auto widths = [](const std::vector<engine::Ref<MenuButton>>& buttons, float minimum) {
+    std::vector<float> out;
+    for (const engine::Ref<MenuButton>& b : buttons) {
+      const std::string& name = b ? b->gameObject()->name : std::string();
+      out.push_back(name == "Bar_Kind" ? 260.0f : name == "Snap" ? 210.0f : EditorUi::FitWidth(b.get(), minimum));
+    }
+    return out;
+  };
+  auto place = [&](const std::vector<engine::Ref<MenuButton>>& buttons, Vector2 size, engine::RectTransform* panel,
+                   Vector2 anchor, float y) {
+    int rows = 0;
+    const std::vector<float> w = widths(buttons, size.x);
+    const std::vector<Vector2> at = EditorUi::Flow(w, size.y, inner, kGap, &rows);
+    const float height = rows * (size.y + kGap) + kGap;
+    EditorUi::Place(panel, anchor, anchor, {0, y}, {r.width - 2 * kMargin, height});
+    for (size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i])
+        EditorUi::Place(static_cast<engine::RectTransform*>(buttons[i]->transform()), {0, 1}, {0, 1},
+                        {kGap + at[i].x, -kGap - at[i].y}, {w[i], size.y});
+    return height;
+  };
+  const float topHeight = place(toolbar_, kToolSize, top_.get(), {0.5f, 1}, -kMargin * 0.5f);
+  place(palette_, kPaletteSize, bottom_.get(), {0.5f, 0}, kMargin * 0.5f);
 
   EditorUi::Place(infoPanel_.get(), {0.5f, 1}, {0.5f, 1}, {0, -kMargin * 0.5f - topHeight - kGap},
                   {r.width - 2 * kMargin, kInfoHeight});
@@ -283,6 +292,8 @@ void EditorScreen::Enter() {
   ShowControls(true);
   open_ = true;
   Globals::gameState = State::editor;
+  // The level's own colours, as it is played.
+  if (Menu* menu = Menu::main.get()) menu->SetColorScheme(menu->SchemeOf(editor_.document().fields().id));
   if (engine::Camera* camera = engine::Camera::main()) {
     cameraSize_ = camera->orthographicSize;
     cameraMinHalfWidth_ = camera->minimumHalfWidth;
@@ -529,7 +540,7 @@ void EditorScreen::UpdateTestRun() {
   lastRun_ = testRun_.outcome();
   if (Menu* menu = Menu::main.get()) {
     if (menu->scr_Main) menu->scr_Main->SetActive(false);
-    if (menu->menuScene) menu->menuScene->SetActive(!returnToMyLevels_);
+    if (menu->menuScene) menu->menuScene->SetActive(false);
   }
   if (returnToMyLevels_) {
     Globals::gameState = State::menu;

@@ -101,12 +101,28 @@ void EditorUi::SetButtonColor(MenuButton* button, engine::Color color) {
     if (auto* shape = face->gameObject()->GetComponent<UIShape>()) shape->shapeColor = color;
 }
 
-std::vector<engine::Vector2> EditorUi::Flow(int count, engine::Vector2 size, float width, float gap, int* rows) {
+float EditorUi::FitWidth(MenuButton* button, float minimum) {
+  if (!button) return minimum;
+  engine::Transform* label = button->transform()->Find("Label");
+  auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
+  return text ? std::max(minimum, text->GetPreferredSize().x + 40) : minimum;
+}
+
+std::vector<engine::Vector2> EditorUi::Flow(const std::vector<float>& widths, float height, float width, float gap,
+                                            int* rows) {
   std::vector<engine::Vector2> out;
-  const int perRow = std::max(1, static_cast<int>((width + gap) / (size.x + gap)));
-  for (int i = 0; i < count; ++i)
-    out.push_back({static_cast<float>(i % perRow) * (size.x + gap), static_cast<float>(i / perRow) * (size.y + gap)});
-  if (rows) *rows = count == 0 ? 0 : (count + perRow - 1) / perRow;
+  float x = 0, y = 0;
+  int count = widths.empty() ? 0 : 1;
+  for (float w : widths) {
+    if (x > 0 && x + w > width) {
+      x = 0;
+      y += height + gap;
+      ++count;
+    }
+    out.push_back({x, y});
+    x += w + gap;
+  }
+  if (rows) *rows = count;
   return out;
 }
 

@@ -59,9 +59,12 @@ class EditorUi {
   static void SetButtonText(MenuButton* button, const std::string& text);
   static void SetButtonColor(MenuButton* button, engine::Color color);
 
-  /// Positions (top-left corners, y growing down) of `count` items of `size` laid out in rows
-  /// `width` wide with `gap` between them; `rows` gets the number of rows.
-  static std::vector<engine::Vector2> Flow(int count, engine::Vector2 size, float width, float gap, int* rows = nullptr);
+  /// The width a button needs for its label, at least `minimum` canvas units.
+  static float FitWidth(MenuButton* button, float minimum);
+  /// Positions (top-left corners, y growing down) of items of `widths` and one `height` laid
+  /// out in rows `width` wide with `gap` between them; `rows` gets the number of rows.
+  static std::vector<engine::Vector2> Flow(const std::vector<float>& widths, float height, float width, float gap,
+                                           int* rows = nullptr);
 };
 
 }  // namespace game

@@ -19,7 +19,9 @@
 namespace game {
 
 namespace {
-constexpr float kRowHeight = 92, kRowGap = 12, kListTop = 170, kListBottom = 250;
+/// The last three bottom buttons turn the pages.
+constexpr size_t kPageButtons = 3;
+constexpr float kRowHeight = 92, kRowGap = 12, kListTop = 170, kListBottom = 130;
 }  // namespace
 
 void MyLevelsScreen::Reflect(engine::TypeBuilder<MyLevelsScreen>& t) {
@@ -39,48 +41,44 @@ void MyLevelsScreen::Build() {
 
   list_ = EditorUi::Node(root, "List");
   messageText_ = EditorUi::Label(root, "Message", "", 30, engine::TextAnchor::MiddleCenter);
-  EditorUi::Place(messageText_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0, 180}, {1500, 60});
 
   // Bottom row: back, new, the shipped level to copy.
-  engine::RectTransform* bar = EditorUi::Node(root, "Buttons");
-  EditorUi::Place(bar, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1600, 110});
+  bar_ = EditorUi::Node(root, "Buttons");
   struct Item {
     const char* name;
     std::string text;
-    float x, width;
+    float width;
     engine::Color color;
     std::function<void()> click;
   };
   const Item items[] = {
-      {"Back", EditorUi::Str("Editor_Back"), -640, 280, EditorUi::kButton, [this] { Back(); }},
-      {"New", EditorUi::Str("MyLevels_New"), -320, 320, EditorUi::kAction, [this] { NewLevel(); }},
-      {"ShippedPrevious", "<", -80, 110, EditorUi::kButton, [this] { ChangeShipped(-1); }},
-      {"Shipped", "", 130, 280, EditorUi::kButton, [this] { ChangeShipped(1); }},
-      {"ShippedNext", ">", 340, 110, EditorUi::kButton, [this] { ChangeShipped(1); }},
-      {"OpenCopy", EditorUi::Str("MyLevels_OpenCopy"), 600, 360, EditorUi::kAction, [this] { OpenShippedCopy(); }},
+      {"Back", EditorUi::Str("Editor_Back"), 240, EditorUi::kButton, [this] { Back(); }},
+      {"New", EditorUi::Str("MyLevels_New"), 280, EditorUi::kAction, [this] { NewLevel(); }},
+      {"ShippedPrevious", "<", 100, EditorUi::kButton, [this] { ChangeShipped(-1); }},
+      {"Shipped", "", 260, EditorUi::kButton, [this] { ChangeShipped(1); }},
+      {"ShippedNext", ">", 100, EditorUi::kButton, [this] { ChangeShipped(1); }},
+      {"OpenCopy", EditorUi::Str("MyLevels_OpenCopy"), 300, EditorUi::kAction, [this] { OpenShippedCopy(); }},
+      {"PagePrevious", "<", 100, EditorUi::kButton, [this] { ChangePage(-1); }},
+      {"Page", "", 150, EditorUi::kPanel, nullptr},
+      {"PageNext", ">", 100, EditorUi::kButton, [this] { ChangePage(1); }},
   };
   for (const Item& item : items) {
-    MenuButton* button = EditorUi::Button(bar, item.name, item.text, item.color, item.click, 32);
+    MenuButton* button = EditorUi::Button(bar_.get(), item.name, item.text, item.color, item.click, 32);
     if (!button) continue;
-    EditorUi::Place(static_cast<engine::RectTransform*>(button->transform()), {0.5f, 0.5f}, {0.5f, 0.5f}, {item.x, 0},
-                    {item.width, 100});
+    barButtons_.emplace_back(button);
+    const bool fixed = std::string(item.name) == "Shipped" || std::string(item.name) == "Page";
+    barWidths_.push_back(fixed ? item.width : EditorUi::FitWidth(button, item.width));
     if (std::string(item.name) == "Shipped") shippedButton_ = button;
+    if (std::string(item.name) == "Page") pageButton_ = button;
   }
-  engine::RectTransform* pages = EditorUi::Node(root, "Pages");
-  EditorUi::Place(pages, {1, 1}, {1, 1}, {-40, -60}, {420, 90});
-  MenuButton* previous = EditorUi::Button(pages, "PagePrevious", "<", EditorUi::kButton, [this] { ChangePage(-1); }, 34);
-  MenuButton* next = EditorUi::Button(pages, "PageNext", ">", EditorUi::kButton, [this] { ChangePage(1); }, 34);
-  if (previous) EditorUi::Place(static_cast<engine::RectTransform*>(previous->transform()), {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 86});
-  if (next) EditorUi::Place(static_cast<engine::RectTransform*>(next->transform()), {1, 0.5f}, {1, 0.5f}, {0, 0}, {100, 86});
-  pageText_ = EditorUi::Label(pages, "Page", "", 32, engine::TextAnchor::MiddleCenter);
-  EditorUi::Place(pageText_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 86});
 }
 
 void MyLevelsScreen::Show() {
   Build();
   if (Menu* menu = Menu::main.get()) {
     if (menu->scr_Main) menu->scr_Main->SetActive(false);
-    if (menu->menuScene) menu->menuScene->SetActive(true);
+    // The menu's ball would bounce through the list.
+    if (menu->menuScene) menu->menuScene->SetActive(false);
   }
   gameObject()->SetActive(true);
   if (auto* group = gameObject()->GetComponent<engine::CanvasGroup>()) {
@@ -96,7 +94,10 @@ void MyLevelsScreen::Show() {
 
 void MyLevelsScreen::Back() {
   gameObject()->SetActive(false);
-  if (Menu* menu = Menu::main.get()) menu->ShowScreen(menu->scr_Main.get());
+  if (Menu* menu = Menu::main.get()) {
+    if (menu->menuScene) menu->menuScene->SetActive(true);
+    menu->ShowScreen(menu->scr_Main.get());
+  }
 }
 
 void MyLevelsScreen::NewLevel() {
@@ -165,7 +166,13 @@ void MyLevelsScreen::Rebuild() {
   if (!root || !list_) return;
   const engine::Rect r = root->rect();
   builtForHeight_ = r.height;
-  perPage_ = std::max(1, static_cast<int>((r.height - kListTop - kListBottom) / (kRowHeight + kRowGap)));
+  // The page row is laid out only when the rows need more than one page.
+  float listBottom = LayoutButtons(r.width, false) + kListBottom;
+  perPage_ = std::max(1, static_cast<int>((r.height - kListTop - listBottom) / (kRowHeight + kRowGap)));
+  if (static_cast<int>(levels_.size()) > perPage_) {
+    listBottom = LayoutButtons(r.width, true) + kListBottom;
+    perPage_ = std::max(1, static_cast<int>((r.height - kListTop - listBottom) / (kRowHeight + kRowGap)));
+  }
   const int pages = std::max(1, (static_cast<int>(levels_.size()) + perPage_ - 1) / perPage_);
   page_ = std::clamp(page_, 0, pages - 1);
   for (const engine::Ref<engine::GameObject>& row : rows_)
@@ -200,10 +207,44 @@ void MyLevelsScreen::Rebuild() {
     }
     rows_.emplace_back(panel->gameObject());
   }
-  if (pageText_) pageText_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
+  if (pageButton_) EditorUi::SetButtonText(pageButton_.get(), std::to_string(page_ + 1) + " / " + std::to_string(pages));
   if (levels_.empty()) Say(EditorUi::Str("MyLevels_Empty"));
   else if (message_ == EditorUi::Str("MyLevels_Empty")) Say("");
   ChangeShipped(0);
+}
+
+// The bottom buttons in rows as wide as the window allows, each row centred, and the page
+// buttons on a row of their own when there is more than one page; the height they take.
+float MyLevelsScreen::LayoutButtons(float width, bool paged) {
+  const float gap = 16, height = 100, inner = std::min(width - 60, 1700.0f);
+  const size_t main = std::min(barButtons_.size(), kPageButtons <= barButtons_.size() ? barButtons_.size() - kPageButtons : 0);
+  int rows = 0;
+  std::vector<engine::Vector2> at = EditorUi::Flow({barWidths_.begin(), barWidths_.begin() + static_cast<long>(main)}, height,
+                                                   inner, gap, &rows);
+  // The page row first, so it lies above the others.
+  std::vector<float> pageWidths(barWidths_.begin() + static_cast<long>(main), barWidths_.end());
+  if (paged) {
+    for (engine::Vector2& p : at) p.y += height + gap;
+    for (const engine::Vector2& p : EditorUi::Flow(pageWidths, height, inner, gap)) at.push_back(p);
+    ++rows;
+  }
+  const float total = rows * (height + gap);
+  EditorUi::Place(bar_.get(), {0.5f, 0}, {0.5f, 0}, {0, 30}, {inner, total});
+  for (size_t i = 0; i < barButtons_.size(); ++i) {
+    if (!barButtons_[i]) continue;
+    const bool shown = i < at.size();
+    barButtons_[i]->gameObject()->SetActive(shown);
+    if (!shown) continue;
+    float rowEnd = 0;  // the row's width, to centre it
+    for (size_t j = 0; j < at.size(); ++j)
+      if (at[j].y == at[i].y) rowEnd = std::max(rowEnd, at[j].x + barWidths_[j]);
+    EditorUi::Place(static_cast<engine::RectTransform*>(barButtons_[i]->transform()), {0, 1}, {0, 1},
+                    {(inner - rowEnd) * 0.5f + at[i].x, -at[i].y}, {barWidths_[i], height});
+  }
+  if (messageText_)
+    EditorUi::Place(messageText_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 0}, {0.5f, 0},
+                    {0, 40 + total}, {inner, 60});
+  return total;
 }
 
 void MyLevelsScreen::Update() {

@@ -3,8 +3,8 @@
 // one row each: its name, its state (ready, draft with its first problem, broken with the
 // reason) and buttons to play it and to open it in the editor. A broken file is listed as
 // such, with neither button, and kept as it is; listing never fails. Below the list: back, a
-// new level, and a shipped level (chosen with the arrows) opened as a copy. Rows are built each
-// time the screen shows and paged to the window's height.
+// new level, a shipped level (chosen with the arrows) opened as a copy, and the pages. Rows are
+// built each time the screen shows and paged to the window's height.
 
 #include <string>
 #include <vector>
@@ -58,6 +58,7 @@ class MyLevelsScreen : public engine::Component {
  private:
   void Build();
   void Rebuild();
+  float LayoutButtons(float width, bool paged);
   void Play(const std::string& fileName);
   void Edit(const std::string& fileName);
   void Say(std::string text);
@@ -71,9 +72,12 @@ class MyLevelsScreen : public engine::Component {
   bool built_ = false;
   float builtForHeight_ = -1;
   engine::Ref<engine::RectTransform> list_;
-  engine::Ref<engine::Text> pageText_;
+  engine::Ref<MenuButton> pageButton_;
   engine::Ref<engine::Text> messageText_;
   engine::Ref<MenuButton> shippedButton_;
+  engine::Ref<engine::RectTransform> bar_;
+  std::vector<engine::Ref<MenuButton>> barButtons_;
+  std::vector<float> barWidths_;
 };
 
 }  // namespace game
