@@ -174,21 +174,34 @@ void EditorScreen::Build() {
   // The check's panel, over everything else.
   UIShape* check = EditorUi::Panel(root, "CheckPanel", {0.05f, 0.07f, 0.12f, 0.96f});
   checkPanel_ = check->gameObject()->GetComponent<engine::RectTransform>();
-  EditorUi::Place(checkPanel_.get(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1150, 760});
   checkTitle_ = EditorUi::Label(checkPanel_.get(), "Title", EditorUi::Str("Editor_CheckRunning"), 44,
                                 engine::TextAnchor::MiddleCenter);
-  EditorUi::Place(checkTitle_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {1080, 70});
+  auto* title = checkTitle_->gameObject()->GetComponent<engine::RectTransform>();
+  EditorUi::Place(title, {0.5f, 1}, {0.5f, 1}, {0, -20}, {0, 70});
+  title->SetAnchorMin({0, 1});
+  title->SetAnchorMax({1, 1});
+  title->SetSizeDelta({-60, 70});
   UIShape* track = EditorUi::Shape(checkPanel_.get(), "Progress", engine::ShapeKind::RoundedBox, {1, 1, 1, 0.15f});
   track->cornerRadius = 12;
-  EditorUi::Place(track->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, -108}, {1000, 26});
+  auto* trackRt = track->gameObject()->GetComponent<engine::RectTransform>();
+  EditorUi::Place(trackRt, {0.5f, 1}, {0.5f, 1}, {0, -100}, {0, 24});
+  trackRt->SetAnchorMin({0, 1});
+  trackRt->SetAnchorMax({1, 1});
+  trackRt->SetSizeDelta({-100, 24});
   checkBar_ = EditorUi::Shape(track->transform(), "Fill", engine::ShapeKind::RoundedBox, EditorUi::kAction);
   checkBar_->cornerRadius = 12;
   checkLines_ = EditorUi::Label(checkPanel_.get(), "Lines", "", 28, engine::TextAnchor::UpperLeft);
-  EditorUi::Place(checkLines_->gameObject()->GetComponent<engine::RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, -158}, {1040, 470});
+  // The lines fill the panel between the progress bar and the close button.
+  auto* lines = checkLines_->gameObject()->GetComponent<engine::RectTransform>();
+  lines->SetAnchorMin({0, 0});
+  lines->SetAnchorMax({1, 1});
+  lines->SetPivot({0.5f, 1});
+  lines->SetOffsetMin({40, 130});
+  lines->SetOffsetMax({-40, -140});
   checkClose_ = EditorUi::Button(checkPanel_.get(), "CheckClose", EditorUi::Str("Editor_CheckCancel"), EditorUi::kAction,
                                  [this] { CloseCheck(); }, 34);
   if (checkClose_)
-    EditorUi::Place(static_cast<engine::RectTransform*>(checkClose_->transform()), {0.5f, 0}, {0.5f, 0}, {0, 26}, {320, 90});
+    EditorUi::Place(static_cast<engine::RectTransform*>(checkClose_->transform()), {0.5f, 0}, {0.5f, 0}, {0, 24}, {320, 90});
   checkPanel_->gameObject()->SetActive(false);
   root->gameObject()->SetActive(false);
 }
@@ -226,7 +239,11 @@ void EditorScreen::Layout() {
     return height;
   };
   const float topHeight = place(toolbar_, kToolSize, top_.get(), {0.5f, 1}, -kMargin * 0.5f);
-  place(palette_, kPaletteSize, bottom_.get(), {0.5f, 0}, kMargin * 0.5f);
+  const float bottomHeight = place(palette_, kPaletteSize, bottom_.get(), {0.5f, 0}, kMargin * 0.5f);
+  // The check's panel covers the level's band, between the info line and the palette.
+  const float band = r.height - topHeight - bottomHeight - kInfoHeight - kMargin - 3 * kGap;
+  EditorUi::Place(checkPanel_.get(), {0.5f, 1}, {0.5f, 1}, {0, -kMargin * 0.5f - topHeight - kInfoHeight - 2 * kGap},
+                  {std::min(r.width - 2 * kMargin, 1400.0f), std::max(band, 300.0f)});
 
   EditorUi::Place(infoPanel_.get(), {0.5f, 1}, {0.5f, 1}, {0, -kMargin * 0.5f - topHeight - kGap},
                   {r.width - 2 * kMargin, kInfoHeight});
@@ -629,17 +646,19 @@ void EditorScreen::ShowCheckResult() {
     lines += EditorUi::Str(std::string("Editor_Proof") + proof.proof) + ": " + EditorUi::Str(verdict) +
              (proof.detail.empty() ? "" : " - " + proof.detail) + "\n";
   }
-  char figure[160];
-  if (r.tolerance.measured) {
-    std::snprintf(figure, sizeof figure, ": %d/%d (%.0f%%, %s %.0f%%) ", r.tolerance.count, r.tolerance.runs,
-                  r.tolerance.share() * 100, EditorUi::Str("Editor_AtLeast").c_str(), r.tolerance.bar * 100);
-    lines += EditorUi::Str("Editor_Tolerance") + figure + EditorUi::Str(r.tolerance.passed ? "Editor_Pass" : "Editor_Fail") + "\n";
-  }
-  if (r.triviality.measured) {
-    std::snprintf(figure, sizeof figure, ": %d/%d (%.0f%%, %s %.0f%%) ", r.triviality.count, r.triviality.runs,
-                  r.triviality.share() * 100, EditorUi::Str("Editor_AtMost").c_str(), r.triviality.bar * 100);
-    lines += EditorUi::Str("Editor_Triviality") + figure + EditorUi::Str(r.triviality.passed ? "Editor_Pass" : "Editor_Fail") + "\n";
-  }
+  // The checker names a figure's bar only when the figure misses it.
+  auto figure = [](const std::string& name, const LevelCheckFigure& f, const char* barKey) {
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, ": %d/%d (%.0f%%", f.count, f.runs, f.share() * 100);
+    std::string line = name + numbers;
+    if (f.bar > 0) {
+      std::snprintf(numbers, sizeof numbers, " %.0f%%", f.bar * 100);
+      line += ", " + EditorUi::Str(barKey) + numbers;
+    }
+    return line + ") " + EditorUi::Str(f.passed ? "Editor_Pass" : "Editor_Fail") + "\n";
+  };
+  if (r.tolerance.measured) lines += figure(EditorUi::Str("Editor_Tolerance"), r.tolerance, "Editor_AtLeast");
+  if (r.triviality.measured) lines += figure(EditorUi::Str("Editor_Triviality"), r.triviality, "Editor_AtMost");
   if (!r.error.empty()) lines += r.error + "\n";
   checkLines_->text = lines;
   EditorUi::SetButtonText(checkClose_.get(), EditorUi::Str("Editor_Close"));
