@@ -195,8 +195,10 @@ void MyLevelsScreen::Rebuild() {
                    : info.state == PlayerLevelInfo::State::Draft ? EditorUi::kWarning
                                                                  : engine::Color{0.6f, 1, 0.7f, 1};
     state->verticalOverflow = engine::VerticalWrapMode::Truncate;
+    // A broken row has no buttons: its reason takes the row's whole width.
+    if (broken) state->fontSize = 22;
     EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * 0.3f, 0},
-                    {width * 0.7f - 440, kRowHeight - 8});
+                    {width * 0.7f - (broken ? 56 : 440), kRowHeight - 8});
     if (!broken) {
       const std::string file = info.fileName;
       MenuButton* play = EditorUi::Button(rt, "Play", EditorUi::Str("MyLevels_Play"), EditorUi::kAction, [this, file] { Play(file); }, 30);
