@@ -70,6 +70,10 @@ class VectorShape : public RendererComponent {
 
   std::shared_ptr<Mesh> mesh_;
   Snapshot meshFrom_;
+  // The mesh before the last rebuild, kept so a shape that goes back and forth between two sizes
+  // on screen (an eye's blink) swaps them rather than building each again.
+  std::shared_ptr<Mesh> previousMesh_;
+  Snapshot previousFrom_;
   int buildCount_ = 0;
   std::shared_ptr<Mesh> quad_;  // the atlas quad
   Snapshot quadFrom_;
