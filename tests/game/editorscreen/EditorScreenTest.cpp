@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -234,6 +235,40 @@ TEST_F(EditorScreenTest, TestRunComesBackAndItsPlacementIsRecorded) {
     EXPECT_NEAR(document().fields().solution[i].position.x, solution[i].position.x, 0.01);
     EXPECT_NEAR(document().fields().solution[i].position.y, solution[i].position.y, 0.01);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two fingers spread apart and turned over the selection scale it and, as they lift, turn it: a
+// step each, undone by two presses of Undo.
+TEST_F(EditorScreenTest, TwoFingersScaleAndTurnTheSelection) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  const int star = Place(EditorKind::StarNormal, {0, 1});
+  const game::EditorObject before = *document().Find(star);
+  const size_t steps = editor().editor().history().undoSteps();
+  engine::ScriptedInput fingers;
+  fingers.Touch(0, 0, editor().ScreenOf({-0.5, 1})).Touch(0, 1, editor().ScreenOf({0.5, 1}));
+  for (int f = 1; f <= 6; ++f) {
+    const double t = f / 6.0;  // apart to twice the distance, turned a quarter
+    const double r = 0.5 * (1 + t), a = t * 3.14159265358979 / 2;
+    fingers.TouchMove(f, 0, editor().ScreenOf({-r * std::cos(a), 1 - r * std::sin(a)}))
+        .TouchMove(f, 1, editor().ScreenOf({r * std::cos(a), 1 + r * std::sin(a)}));
+  }
+  fingers.TouchEnd(8, 0, editor().ScreenOf({0, 0})).TouchEnd(8, 1, editor().ScreenOf({0, 2}));
+  engine::Input::SetScript(fingers);
+  Step(11);
+  const game::EditorObject* after = document().Find(star);
+  ASSERT_NE(after, nullptr);
+  EXPECT_NEAR(after->scale.x, before.scale.x * 2, 0.05);
+  EXPECT_NEAR(after->angle, before.angle + 90, 1.0);
+  EXPECT_EQ(after->position, before.position) << "fingers over the selection do not move it";
+  EXPECT_EQ(editor().editor().history().undoSteps(), steps + 2);
+  ClickTool("Undo");
+  EXPECT_NEAR(document().Find(star)->angle, before.angle, 1e-9);
+  ClickTool("Undo");
+  EXPECT_EQ(*document().Find(star), before);
 }
 
 }  // namespace
