@@ -763,9 +763,8 @@ void EditorScreen::PointerDrag(Vector2 screen) {
 
 void EditorScreen::PointerUp() {
   if (drag_ == Drag::None) return;
-  const bool pinch = drag_ == Drag::Pinch;
   drag_ = Drag::None;
-  if (!pinch) editor_.EndDrag();
+  editor_.EndDrag();
   rebuild_ = true;
   framesSinceBuild_ = kDragRebuildFrames;
 }
@@ -778,19 +777,12 @@ void EditorScreen::PointerInput() {
   if (drag_ != Drag::None && drag_ != Drag::Pinch && !Input::GetMouseButton(0)) PointerUp();
 }
 
-// Two fingers scale the selection about its position as they spread, and turn it by the turn
-// of the line between them when they lift: a scale step and a turn step (the model merges the
-// frames of a drag per kind of edit, so scaling and turning on alternate frames would record a
-// step each).
+// Two fingers turn and scale the selection about its position, as one step.
 void EditorScreen::TouchInput() {
   const int id = editor_.selected();
   const EditorObject* object = editor_.document().Find(id);
   if (Input::touchCount() < 2 || !object) {
-    if (drag_ == Drag::Pinch) {
-      editor_.EndDrag();
-      if (object && std::abs(pinchTurn_) > 0.5 && editor_.Rotate(id, startAngle_ + pinchTurn_)) Changed();
-      PointerUp();
-    }
+    if (drag_ == Drag::Pinch) PointerUp();
     return;
   }
   const Vector2 a = WorldOf(Input::GetTouch(0).position), b = WorldOf(Input::GetTouch(1).position);
@@ -802,7 +794,6 @@ void EditorScreen::TouchInput() {
     editor_.BeginDrag();
     pinchDistance_ = std::max(distance, 1e-3f);
     pinchAngle_ = angle;
-    pinchTurn_ = 0;
     startAngle_ = object->angle;
     startScale_ = object->scale;
     return;
@@ -810,9 +801,9 @@ void EditorScreen::TouchInput() {
   double turn = angle - pinchAngle_;
   while (turn > 180) turn -= 360;
   while (turn < -180) turn += 360;
-  pinchTurn_ = editor_.snapping() ? std::round(turn / 5) * 5 : turn;
+  if (editor_.snapping()) turn = std::round(turn / 5) * 5;  // the grid's turn: 5 degrees
   const double k = std::max(0.05, static_cast<double>(distance / pinchDistance_));
-  if (editor_.Scale(id, {startScale_.x * k, startScale_.y * k})) Changed();
+  if (editor_.Transform(id, startAngle_ + turn, {startScale_.x * k, startScale_.y * k})) Changed();
 }
 
 void EditorScreen::KeyInput() {

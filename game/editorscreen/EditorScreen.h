@@ -9,7 +9,7 @@
 //   press on an object: select and drag it; on a point of the selected outline or polyline:
 //   drag the point; on an edge of it: insert a point there and drag it; right press on a
 //   point: remove it; the green handle turns, the blue one scales; two fingers turn and scale
-//   the selection (the turn applied as they lift); a palette button arms a kind, the next press in the level places it.
+//   the selection; a palette button arms a kind, the next press in the level places it.
 //   Ctrl+Z undo, Ctrl+Y (or Ctrl+Shift+Z) redo, Delete remove, Ctrl+D duplicate, Ctrl+S save,
 //   G grid snap, Q / E turn by 15 degrees, Escape back.
 // "Test" plays the level as a player would and comes back with the same selection and view;
@@ -169,7 +169,6 @@ class EditorScreen : public engine::Component {
   double startAngle_ = 0;
   EditorPoint startScale_;
   float pinchDistance_ = 0, pinchAngle_ = 0;
-  double pinchTurn_ = 0;
 
   // The camera as the menus had it.
   float cameraSize_ = 5, cameraMinHalfWidth_ = 0;

@@ -241,8 +241,7 @@ TEST_F(EditorScreenTest, TestRunComesBackAndItsPlacementIsRecorded) {
 
 namespace {
 
-// Two fingers spread apart and turned over the selection scale it and, as they lift, turn it: a
-// step each, undone by two presses of Undo.
+// Two fingers spread apart and turned over the selection scale and turn it, as one step.
 TEST_F(EditorScreenTest, TwoFingersScaleAndTurnTheSelection) {
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
   const int star = Place(EditorKind::StarNormal, {0, 1});
@@ -264,9 +263,7 @@ TEST_F(EditorScreenTest, TwoFingersScaleAndTurnTheSelection) {
   EXPECT_NEAR(after->scale.x, before.scale.x * 2, 0.05);
   EXPECT_NEAR(after->angle, before.angle + 90, 1.0);
   EXPECT_EQ(after->position, before.position) << "fingers over the selection do not move it";
-  EXPECT_EQ(editor().editor().history().undoSteps(), steps + 2);
-  ClickTool("Undo");
-  EXPECT_NEAR(document().Find(star)->angle, before.angle, 1e-9);
+  EXPECT_EQ(editor().editor().history().undoSteps(), steps + 1);
   ClickTool("Undo");
   EXPECT_EQ(*document().Find(star), before);
 }
