@@ -532,10 +532,13 @@ bool EditorScreen::Save() {
 // ---- test runs ----
 
 void EditorScreen::Test() {
-  if (!problems_.empty()) {
-    Say(EditorUi::Str("Editor_CannotTest") + " " + problems_.front().Text());
-    return;
-  }
+  // A level whose only problems are in the Level's own fields (no stored solution yet, a bar
+  // that does not match it) plays; recording its solution needs exactly such a run.
+  for (const EditorProblem& problem : problems_)
+    if (problem.field.rfind("Level.", 0) != 0) {
+      Say(EditorUi::Str("Editor_CannotTest") + " " + problem.Text());
+      return;
+    }
   if (editor_.modified()) Save();
   std::string error;
   preview_.Clear();

@@ -205,7 +205,11 @@ void MyLevelsScreen::Rebuild() {
       MenuButton* edit = EditorUi::Button(rt, "Edit", EditorUi::Str("MyLevels_Edit"), EditorUi::kButton, [this, file] { Edit(file); }, 30);
       if (play) EditorUi::Place(static_cast<engine::RectTransform*>(play->transform()), {1, 0.5f}, {1, 0.5f}, {-220, 0}, {190, 72});
       if (edit) EditorUi::Place(static_cast<engine::RectTransform*>(edit->transform()), {1, 0.5f}, {1, 0.5f}, {-16, 0}, {190, 72});
-      if (info.state != PlayerLevelInfo::State::Ok && play) play->SetInteractableImmediate(false);
+      // A draft plays when its problems are only in the Level's own fields (no solution stored
+      // yet), as the editor's Test does.
+      bool playable = true;
+      for (const EditorProblem& problem : info.problems) playable = playable && problem.field.rfind("Level.", 0) == 0;
+      if (!playable && play) play->SetInteractableImmediate(false);
     }
     rows_.emplace_back(panel->gameObject());
   }

@@ -188,8 +188,8 @@ TEST_F(EditorScreenTest, BrokenPlayerLevelIsListedAsBrokenAndKept) {
   EXPECT_FALSE(myLevels().gameObject()->activeSelf());
 }
 
-// A level that cannot be built says which object is at fault, and Save keeps it as a draft.
-TEST_F(EditorScreenTest, LevelWithProblemsNamesTheObjectAndIsSavedAsDraft) {
+// A level that cannot be played says which object is at fault, and Save keeps it as a draft.
+TEST_F(EditorScreenTest, LevelWithProblemsNamesTheObjectIsSavedAsDraftAndPlaysOnceBuildable) {
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
   Place(EditorKind::BallStart, {-5, 3});
   ClickTool("Test");
@@ -201,6 +201,18 @@ TEST_F(EditorScreenTest, LevelWithProblemsNamesTheObjectAndIsSavedAsDraft) {
   const game::PlayerLevelInfo info = game::PlayerLevelStore::InDataFolder().Inspect(editor().fileName());
   EXPECT_EQ(info.state, game::PlayerLevelInfo::State::Draft);
   ASSERT_FALSE(info.problems.empty());
+
+  // With a finish and a star it still stores no solution, and it plays all the same: a test run
+  // is how a solution gets recorded. Escape brings the game back to the editor.
+  Place(EditorKind::Finish, {5, -3});
+  Place(EditorKind::StarBig, {0, 0});
+  ClickTool("Test");
+  ASSERT_TRUE(editor().testing()) << editor().message();
+  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
+  Settle();
+  Escape();
+  ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  EXPECT_FALSE(editor().lastRun().finished);
 }
 
 // "Test" plays the level and comes back to the editor as it was; a finished run can then be
