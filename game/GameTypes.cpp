@@ -5,6 +5,7 @@
 #include "game/authoring/AuthoringTypes.h"
 #include "game/ball/BallTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/editorscreen/EditorScreenTypes.h"
 #include "game/effectors/EffectorsTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/menus/MenusTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   game::RegisterAuthoringTypes(registry);
   game::RegisterBallTypes(registry);
   game::RegisterCoreTypes(registry);
+  game::RegisterEditorScreenTypes(registry);
   game::RegisterEffectorsTypes(registry);
   game::RegisterInputTypes(registry);
   game::RegisterMenusTypes(registry);

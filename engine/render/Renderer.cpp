@@ -329,7 +329,9 @@ void Renderer::BuildWorld(const Camera& camera, DrawList& list) {
 void Renderer::DrawRenderer(RendererComponent& r, const Affine2D& worldToPixels, const Rect& view, DrawList& list) {
   const Affine2D objectToPixels = worldToPixels * r.transform()->localToWorldMatrix();
   RenderGeometry g;
-  g.pixelsPerUnit = std::sqrt(std::fabs(objectToPixels.Determinant()));
+  // The longer axis: a shape squashed along one axis (an eye's blink) keeps its detail, so its
+  // mesh is not built again on every frame of the squash.
+  g.pixelsPerUnit = std::max(std::hypot(objectToPixels.a, objectToPixels.b), std::hypot(objectToPixels.c, objectToPixels.d));
   g.squareToTarget = SquareToTarget(objectToPixels, g.pixelsPerUnit);
   g.atlas = atlas_.get();
   if (!r.GetGeometry(g) || !g.mesh) return;

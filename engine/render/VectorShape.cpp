@@ -76,6 +76,10 @@ bool VectorShape::Matches(const Snapshot& s, int bucket) const {
 
 const Mesh& VectorShape::mesh(float pixelsPerUnit) {
   const int bucket = BucketFor(pixelsPerUnit);
+  if (Matches(meshFrom_, bucket)) return *mesh_;
+  std::swap(mesh_, previousMesh_);
+  std::swap(meshFrom_, previousFrom_);
+  if (!mesh_) mesh_ = std::make_shared<Mesh>("VectorShape");
   if (!Matches(meshFrom_, bucket)) {
     meshFrom_ = Take(bucket);
     ShapeMesher::Build(meshFrom_.desc, *mesh_);

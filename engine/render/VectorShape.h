@@ -3,7 +3,9 @@
 // shape), so icons and decorations stay sharp at any size and every part of an icon is its own
 // object that can be animated. The mesh is rebuilt only when a shape field changes, or when its
 // size on screen changes by more than about a fifth (detail and the anti-aliased edge follow
-// the size in pixels); `color` and moves apply at draw time and never rebuild it. Draws through
+// the size in pixels; the longer axis counts, and the mesh of the size before is kept, so a shape
+// going back and forth between two sizes, as an eye's blink, swaps them); `color` and moves apply
+// at draw time and never rebuild it. Draws through
 // its material like any renderer ("Default" when it has none); without a material of its own,
 // an accelerated renderer draws it as one quad from the ShapeAtlas (sampled by nearest texel at
 // exactly its size on screen while it stays square to the view and keeps that size).
@@ -70,6 +72,10 @@ class VectorShape : public RendererComponent {
 
   std::shared_ptr<Mesh> mesh_;
   Snapshot meshFrom_;
+  // The mesh before the last rebuild, kept so a shape that goes back and forth between two sizes
+  // on screen (an eye's blink) swaps them rather than building each again.
+  std::shared_ptr<Mesh> previousMesh_;
+  Snapshot previousFrom_;
   int buildCount_ = 0;
   std::shared_ptr<Mesh> quad_;  // the atlas quad
   Snapshot quadFrom_;

@@ -33,6 +33,7 @@ engine::Transform* PlayerEyes::Eye(size_t i) const { return i < eyes.size() ? ey
 void PlayerEyes::LateUpdate() {
   const float now = engine::Time::time();
   PlaceEyes(now);
+  Blink(now);
   ScheduleBlink(now);
 }
 
@@ -50,8 +51,9 @@ void PlayerEyes::PlaceEyes(float now) {
 }
 
 void PlayerEyes::ScheduleBlink(float now) {
-  if (!(blinkTimer < now) || cor_Blink.running()) return;
-  cor_Blink = StartCoroutine(Blink());
+  if (!(blinkTimer < now) || blinkStart_ >= 0) return;
+  blinkStart_ = now;
+  Blink(now);
   const float r = engine::Random::value();
   blinkTimer = now + (r > 0.97f ? engine::Random::Range(0.3f, 1.0f) : engine::Random::Range(3.0f, 4.0f));
 }
@@ -64,18 +66,19 @@ void PlayerEyes::SquashEyes(float a) {
     if (Eye(i)) Eye(i)->SetLocalScale(Vector3(current.x, y, current.z));
 }
 
-engine::Routine PlayerEyes::Blink() {
-  const float start = engine::Time::time();
-  for (;;) {
-    const float t = (engine::Time::time() - start) / kBlinkDuration;
-    if (t > 1) break;
+// One frame of the blink under way. A state of the component rather than a routine, since a
+// routine's frame is allocated each time it starts and a blink comes every few seconds.
+void PlayerEyes::Blink(float now) {
+  if (blinkStart_ < 0) return;
+  const float t = (now - blinkStart_) / kBlinkDuration;
+  if (t <= 1) {
     const float u = engine::Mathf::Repeat(2.0f * t, 2.0f);
     SquashEyes(1.0f - std::fabs(std::min(u, 2.0f) - 1.0f));
-    co_await engine::NextFrame{};
+    return;
   }
   for (size_t i = 0; i < kEyes; ++i)
     if (Eye(i)) Eye(i)->SetLocalScale(startScale);
-  cor_Blink.Reset();
+  blinkStart_ = -1;
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 // Moments: Start draws the noise seeds and captures each eye's offset from the object and eye
 // 0's scale (the open eye); LateUpdate places the eyes and schedules blinks, after every update
 // (the ball refreshes its barycenter in its own LateUpdate, which runs first: it is the first
-// component on the ball). A blink is a 0.2 s routine on the frame clock that squashes both eyes
+// component on the ball). A blink is 0.2 s on the frame clock, run by LateUpdate, that squashes both eyes
 // to a tenth of their height at its middle and ends with both at the open scale exactly.
 
 #include <array>
@@ -17,7 +17,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -49,7 +48,7 @@ class PlayerEyes : public engine::Component {
 
   /// Frame-clock time of the next blink.
   float nextBlinkTime() const { return blinkTimer; }
-  bool blinking() const { return cor_Blink.running(); }
+  bool blinking() const { return blinkStart_ >= 0; }
   /// Eye 0's scale at start: the open eye.
   engine::Vector3 openScale() const { return startScale; }
 
@@ -61,12 +60,14 @@ class PlayerEyes : public engine::Component {
   engine::Transform* Eye(size_t i) const;
   void PlaceEyes(float now);
   void ScheduleBlink(float now);
-  engine::Routine Blink();
+  /// Squashes the eyes for the blink under way at `now`; opens them when it is over.
+  void Blink(float now);
   /// The eyes' vertical scale `a` of the way from open (0) to a tenth (1).
   void SquashEyes(float a);
 
   float blinkTimer = 0;
-  engine::RoutineHandle cor_Blink;
+  /// Frame-clock start of the blink under way; -1 for none.
+  float blinkStart_ = -1;
   std::array<engine::Vector3, 2> startOffset{};
   engine::Vector3 startScale{1, 1, 1};
 };

@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, TabAndArrowsMoveAVisibleFocusAndEnterPressesIt) {
   EXPECT_EQ(Focused(), "") << "no focus until a key asks for it";
   std::vector<std::string> order;
   for (size_t i = 0; i < keys->Navigable().size(); ++i) order.push_back(keys->Navigable()[i]->gameObject()->name);
-  EXPECT_EQ(order, (std::vector<std::string>{"Play", "Levels", "Settings"})) << "reading order";
+  EXPECT_EQ(order, (std::vector<std::string>{"Play", "Levels", "Settings", "MyLevels", "Editor"})) << "reading order";
   PressKey(KeyCode::Tab, 1);
   EXPECT_EQ(Focused(), "Play");
   const engine::GameObject* ring = engine::GameObject::Find("Canvas/Main/Play/KeyboardFocus");
@@ -56,8 +56,7 @@ TEST_F(KeyboardTest, TabAndArrowsMoveAVisibleFocusAndEnterPressesIt) {
   PressKey(KeyCode::DownArrow, 1);
   PressKey(KeyCode::LeftArrow, 1);
   EXPECT_EQ(Focused(), "Levels");
-  PressKey(KeyCode::Tab, 1);
-  PressKey(KeyCode::Tab, 1);
+  for (int i = 0; i < 4; ++i) PressKey(KeyCode::Tab, 1);
   EXPECT_EQ(Focused(), "Play") << "Tab wraps round";
 
   // The mouse moved: the focus goes, the ring with it.

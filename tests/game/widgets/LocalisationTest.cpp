@@ -220,6 +220,25 @@ TEST_F(LocalisationTest, TheGamesTableHasEveryKeyInBothLanguages) {
   for (const char* kind : {"BaloonFlight", "BigSize", "Drowning", "Softness", "RightRotation", "LeftRotation", "Impulse",
                            "CancelAllEffects", "Cannon", "Platform", "Weightless", "InverseGravity"})
     keys.push_back(std::string("EffectorTooltip_") + kind);
+  // The level editor's screens.
+  for (const char* key : {
+      "Editor_Back", "Editor_Undo", "Editor_Redo", "Editor_SnapOn", "Editor_SnapOff", "Editor_Delete",
+      "Editor_Duplicate", "Editor_Save", "Editor_Test", "Editor_Record", "Editor_Check", "Editor_Rock",
+      "Editor_StarBig", "Editor_Star", "Editor_StarSecret", "Editor_Finish", "Editor_Ball", "Editor_Water",
+      "Editor_Portals", "Editor_HingeStone", "Editor_Barrel", "Editor_Grass", "Editor_Cannon", "Editor_Effector",
+      "Editor_Other", "Editor_Fx_BaloonFlight", "Editor_Fx_BigSize", "Editor_Fx_Drowning", "Editor_Fx_Softness",
+      "Editor_Fx_RightRotation", "Editor_Fx_LeftRotation", "Editor_Fx_Impulse", "Editor_Fx_CancelAllEffects",
+      "Editor_Fx_Cannon", "Editor_Fx_Platform", "Editor_Fx_Weightless", "Editor_Fx_InverseGravity", "Editor_BarLabel",
+      "Editor_NewName", "Editor_CopySuffix", "Editor_HintNew", "Editor_HintPlace", "Editor_CannotPlace",
+      "Editor_Problem", "Editor_Ready", "Editor_NoDataFolder", "Editor_SaveFailed", "Editor_Saved",
+      "Editor_SavedDraft", "Editor_CannotTest", "Editor_RunFinished", "Editor_RunStopped", "Editor_RecordNeedsRun",
+      "Editor_RecordedSolution", "Editor_RecordedThreeStars", "Editor_RecordedBoth", "Editor_CheckRunning",
+      "Editor_CheckPassed", "Editor_CheckFailed", "Editor_CheckError", "Editor_NoChecker", "Editor_CheckCancel",
+      "Editor_Close", "Editor_ProofA", "Editor_ProofB", "Editor_ProofC", "Editor_Pass", "Editor_Fail",
+      "Editor_Skipped", "Editor_Tolerance", "Editor_Triviality", "Editor_AtLeast", "Editor_AtMost", "MyLevels_Title",
+      "MyLevels_New", "MyLevels_OpenCopy", "MyLevels_Play", "MyLevels_Edit", "MyLevels_Ready", "MyLevels_Draft",
+      "MyLevels_Broken", "MyLevels_Empty", "MyLevels_CannotPlay", "MyLevels_CannotOpen"})
+    keys.push_back(key);
   auto isAscii = [](const std::string& s) {
     for (unsigned char c : s)
       if (c >= 0x80) return false;
