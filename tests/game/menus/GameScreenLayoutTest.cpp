@@ -1,8 +1,9 @@
 // The game screen laid over every level content holds, in both languages and at window shapes
 // from wide to tall: no control hides the ball, a star or the finish; the bar's tooltips show
 // their explicit lines only, stay in the window, clear of the rocks, of each other and of the
-// controls, each with a leader line that shows; the solve sign swings clear of the controls. On
-// every screen and popup, texts on plates keep their inner margins and no text crowds a button.
+// controls, each with a leader line that shows; the solve sign hangs from the game screen and
+// swings clear of the controls. On every screen and popup, texts on plates keep their inner
+// margins and no text crowds a button.
 // Checked on the rectangles the real scene and levels give, headless.
 
 #include <algorithm>
@@ -110,7 +111,7 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     std::vector<engine::Ref<engine::GameObject>> out{m.scr_Game, m.scr_Main, m.scr_Levels, m.scr_Settings,
                                                      m.scr_Finish, m.scr_Exit, m.scr_GameComplete};
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    for (const char* popup : {"RatePrompt/Prompt", "RatePrompt/Thanks", "VideoOverlay/Video", "SolveSign"})
+    for (const char* popup : {"RatePrompt/Prompt", "RatePrompt/Thanks", "VideoOverlay/Video", "SolveSignHolder/SolveSign"})
       if (engine::GameObject* object = canvas ? canvas->FindChild(popup) : nullptr) out.emplace_back(object);
     return out;
   }
@@ -203,8 +204,7 @@ TEST_P(GameScreenLayoutTest, TextsOnPlatesKeepTheirInnerMargins) {
 }
 
 TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
-  engine::GameObject* canvas = nullptr;
-  ASSERT_NO_FATAL_FAILURE(canvas = ShowEveryScreen());
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
   for (const auto& screen : Screens()) {
     SCOPED_TRACE(screen->GetPath());
     // Each text as it shows against each button's plate it is not part of. Texts among
@@ -231,12 +231,17 @@ TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
   }
 }
 
-TEST_P(GameScreenLayoutTest, TheSolveSignSwingsClearOfTheControls) {
+TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfTheControls) {
   ASSERT_NO_FATAL_FAILURE(LoadOver(1));
   menu().mBtn_ClearTrail->gameObject()->SetActive(true);
   game::Button_Solve& sign = *game::Button_Solve::main;
   sign.ShowButton();
   Step(Frames(game::Button_Solve::kShowTime + 0.2f));
+  // Down, it hangs from the game screen's top edge at the screen's scale, not from the window's
+  // top in a bar above or below the level.
+  const Rect game = ScreenRect(menu().scr_Game->transform());
+  EXPECT_NEAR(sign.root()->position().y, game.yMax(), 1.0f);
+  EXPECT_NEAR(sign.root()->lossyScale().x, menu().scr_Game->transform()->lossyScale().x, 1e-4f);
   const std::vector<Thing> controls = Controls();
   for (const float angle : {-game::Button_Solve::kSwingDegrees, game::Button_Solve::kSwingDegrees}) {
     sign.root()->SetLocalEulerAngles({0, 0, angle});

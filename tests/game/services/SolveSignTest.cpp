@@ -17,8 +17,13 @@ TEST_F(SolveSignTest, TheSignDropsAMinuteIntoTheLevelWhenAVideoIsReady) {
   const float loaded = controller().solveButtonTimer;
   Step(Frames(59));
   EXPECT_TRUE(sign().isHided) << "not before the minute";
+  // Up, nothing of it shows: above a 4:3 or tall view "up" lies inside the window.
+  EXPECT_FALSE(sign().rt_button->gameObject()->activeSelf());
+  EXPECT_FALSE(sign().rt_rope->gameObject()->activeSelf());
   const int frames = WaitForSign();
   ASSERT_GE(frames, 0) << "the sign never dropped";
+  EXPECT_TRUE(sign().rt_button->gameObject()->activeSelf());
+  EXPECT_TRUE(sign().rt_rope->gameObject()->activeSelf());
   EXPECT_GT(engine::Time::time(), loaded + 60.0f);
   EXPECT_TRUE(controller().solveButtonShowed);
   // It swings while it hangs, within five degrees.
@@ -62,6 +67,7 @@ TEST_F(SolveSignTest, AReleaseRaisesOnClickAtTheEndOfTheHideAndTheGamesHideDoesN
   EXPECT_EQ(service->showsStarted, 1) << "OnClick showed the video";
   EXPECT_FALSE(sign().isMoving);
   EXPECT_EQ(sign().root()->anchoredPosition().y, game::Button_Solve::kUpY);
+  EXPECT_FALSE(sign().rt_button->gameObject()->activeSelf()) << "back up, it shows no more";
 
   // The game takes a dropped sign up without a click.
   service->FinishShow(true);
