@@ -45,6 +45,22 @@ TEST_F(SolveSignTest, NoOfferWithoutAReadyVideo) {
   EXPECT_FALSE(controller().solveButtonShowed);
 }
 
+// No offer once every position of the solution shows: a video then would place nothing. A
+// position opened again (its effector picked up) brings the offer back.
+TEST_F(SolveSignTest, NoOfferWhileTheWholeSolutionShows) {
+  ASSERT_NO_FATAL_FAILURE(BootScripted());
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  controller().LoadSolve();  // the reward of a video: level 2's one position placed
+  auto& positions = game::Level::current->solvedEffectorPositions;
+  ASSERT_EQ(positions.size(), 1u);
+  ASSERT_TRUE(positions[0].isSolved);
+  Step(Frames(70));
+  EXPECT_TRUE(sign().isHided);
+  EXPECT_FALSE(controller().solveButtonShowed);
+  positions[0].isSolved = false;
+  EXPECT_GE(WaitForSign(1), 0) << "a minute has passed and a position is open again";
+}
+
 // Pulled and let go, the sign goes up and raises OnClick once, at the end of the 0.3 s hide,
 // which shows the video; the game's own hide (the finish, the main menu) raises nothing.
 TEST_F(SolveSignTest, AReleaseRaisesOnClickAtTheEndOfTheHideAndTheGamesHideDoesNot) {
@@ -73,6 +89,8 @@ TEST_F(SolveSignTest, AReleaseRaisesOnClickAtTheEndOfTheHideAndTheGamesHideDoesN
   service->FinishShow(true);
   Step(2);
   ASSERT_FALSE(controller().solveButtonShowed);
+  // The reward placed level 2's one position; picked up again, the offer comes back.
+  game::Level::current->solvedEffectorPositions[0].isSolved = false;
   ASSERT_GE(WaitForSign(), 0);
   Escape();
   Step(Frames(1));
