@@ -231,6 +231,26 @@ TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
   }
 }
 
+TEST_P(GameScreenLayoutTest, EveryScreenStaysInTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  for (const auto& screen : Screens()) {
+    // Each text as it shows and each plate (a button's face, a panel).
+    for (engine::Text* text : screen->GetComponentsInChildren<engine::Text>(false)) {
+      if (text->text.empty()) continue;
+      const Rect r = TooltipLayout::ShownRect(*text);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+          << text->gameObject()->GetPath() << " \"" << text->text << "\" " << Describe(r) << " leaves the window";
+    }
+    for (engine::Transform* t : screen->GetComponentsInChildren<engine::Transform>(false)) {
+      if (t->gameObject()->name != "Face") continue;
+      const Rect r = ScreenRect(t);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+          << t->gameObject()->GetPath() << " " << Describe(r) << " leaves the window";
+    }
+  }
+}
+
 TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfTheControls) {
   ASSERT_NO_FATAL_FAILURE(LoadOver(1));
   menu().mBtn_ClearTrail->gameObject()->SetActive(true);
