@@ -156,6 +156,14 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
             << control.name << " " << Describe(control.screen) << " covers the " << object.name << " "
             << Describe(object.screen);
 
+    // Every bar button and its count whole in the window, however many kinds the bar holds.
+    for (size_t i = 0; i < menu().effectorButtons.size(); ++i) {
+      const game::ButtonEffector& button = *menu().effectorButtons[i];
+      for (const Rect& r : {ScreenRect(button.transform()), TooltipLayout::ShownRect(*button.txt_Count)})
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h)
+            << "bar button " << i << " of " << menu().effectorButtons.size() << " " << Describe(r) << " leaves the window";
+    }
+
     const auto rocks = TooltipLayout::RockOutlines(level);
     std::vector<Thing> tooltips;
     for (size_t i = 0; i < menu().effectorButtons.size(); ++i) {
