@@ -35,6 +35,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("referenceResolution", &CanvasScaler::referenceResolution).Limits(1, 100000)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Limits(0, 1)
       .Field("scaleFactor", &CanvasScaler::scaleFactor).Limits(0.001, 1000);
 }
@@ -89,6 +90,8 @@ void RegisterUITypes(TypeRegistry& r) {
   r.RegisterEnum<VerticalWrapMode>({{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}});
   r.RegisterEnum<CanvasScaler::ScaleMode>({{CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                                            {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}});
+  r.RegisterEnum<CanvasScaler::ScreenMatchMode>({{CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                                                 {CanvasScaler::ScreenMatchMode::Shrink, "Shrink"}});
   r.RegisterEnum<Canvas::RenderMode>({{Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"}});
 
   // A RectTransform is a Transform: it takes the Transform's fields when those are registered.

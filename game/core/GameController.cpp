@@ -1,5 +1,6 @@
 #include "game/core/GameController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -305,6 +306,11 @@ void GameController::SolveButtonTimer() {
   if (solveButtonShowed || engine::Time::time() <= solveButtonTimer + kSolveButtonWait) return;
   if (Globals::gameState != State::gameStarted && Globals::gameState != State::gameLoaded) return;
   if (!AdsInitializer::RewardedVideoReady() || !Button_Solve::main) return;
+  // Once every position of the solution shows, a video would place nothing: no offer.
+  if (!Level::current || std::none_of(Level::current->solvedEffectorPositions.begin(),
+                                      Level::current->solvedEffectorPositions.end(),
+                                      [](const auto& p) { return !p.isSolved; }))
+    return;
   Button_Solve::main->ShowButton();
   solveButtonShowed = true;
 }

@@ -75,6 +75,7 @@ void Button_Solve::Init() {
   }
   hidedByMouse = false;
   isHided = true;
+  SetPiecesShown(false);
 }
 
 // ---- show and hide ----
@@ -105,6 +106,7 @@ engine::Routine Button_Solve::Show_Coroutine(float delay) {
   const float startY = rt_ ? rt_->anchoredPosition().y : kUpY;
   if (rt_rope) rt_rope->SetSizeDelta({kRopeWidth, kRopeRestLength});
   isMoving = false;
+  SetPiecesShown(true);
   const float start = engine::Time::time();
   for (;;) {
     const float t = (engine::Time::time() - start) / kShowTime;
@@ -133,6 +135,7 @@ engine::Routine Button_Solve::Hide_Coroutine() {
     if (t >= 1) break;
     co_await engine::NextFrame{};
   }
+  if (isHided) SetPiecesShown(false);  // unless a show was asked for meanwhile
   if (hidedByMouse) {
     OnClick.Invoke();
     hidedByMouse = false;
@@ -206,6 +209,11 @@ void Button_Solve::SetRootY(float y) {
 
 void Button_Solve::SetRootAngle(float degrees) {
   if (rt_) rt_->SetLocalEulerAngles({0, 0, degrees});
+}
+
+void Button_Solve::SetPiecesShown(bool shown) {
+  if (rt_button) rt_button->gameObject()->SetActive(shown);
+  if (rt_rope) rt_rope->gameObject()->SetActive(shown);
 }
 
 }  // namespace game

@@ -8,7 +8,9 @@
 //
 // Positions are anchored positions in canvas units; the root's rectangle has no size, so the
 // button's and the rope's anchored positions are points in the root's local space. The swing and
-// the animations run on the frame clock.
+// the animations run on the frame clock. While up and still, the button and the rope are switched
+// off: the root hangs from the game screen's top edge, and where a bar lies above the level (a
+// 4:3 or tall window) "up" is inside the window.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -82,6 +84,8 @@ class Button_Solve : public engine::Component {
   Vector2 LocalPoint(Vector2 screenPoint) const;
   void SetRootY(float y);
   void SetRootAngle(float degrees);
+  /// The button and the rope shown (dropping, down, held, going up) or not (up and still).
+  void SetPiecesShown(bool shown);
 
   engine::Ref<engine::RectTransform> rt_;
   engine::Ref<engine::GraphicRaycaster> raycaster_;

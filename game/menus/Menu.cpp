@@ -631,11 +631,38 @@ void Menu::FillEffectorButtons(Level* level) {
     }
     button->RefreshLineTarget();
   }
+  LiftBarIntoView();
   TooltipLayout::Arrange(effectorButtons, level);
   if (Globals::settings_Tooltips == 0) level->HideTooltips();
   barKeyOffsets_.push_back({EffectorBarLayout::ClosingKeyX(static_cast<int>(effectorButtons.size()), w), 0});
   barClosingValue_ = -1;
   RebuildEffectorCurve();
+}
+
+void Menu::LiftBarIntoView() {
+  constexpr float kFloorMargin = 6;  // canvas units between the lowest count and the edge
+  engine::Transform* container = effectorButtons_Container.get();
+  auto* screen = scr_Game ? dynamic_cast<engine::RectTransform*>(scr_Game->transform()) : nullptr;
+  if (!container || !screen) return;
+  // Measured in the container's own space, so a screen in the middle of its show animation
+  // gives the same answer as one at rest.
+  const float floor = container->InverseTransformPoint(screen->GetWorldCorners()[0]).y + kFloorMargin;
+  // Each button that would reach below the floor (with its count) is lifted onto it, no more;
+  // the others, whose tooltips the level's rocks may crowd, keep their place.
+  for (size_t i = 0; i < effectorButtons.size(); ++i) {
+    ButtonEffector& button = *effectorButtons[i];
+    float lowest = floor;
+    for (engine::Transform* part : {button.transform(), button.txt_Count ? button.txt_Count->transform() : nullptr})
+      if (auto* rt = dynamic_cast<engine::RectTransform*>(part))
+        for (const Vector3& corner : rt->GetWorldCorners())
+          lowest = std::min(lowest, container->InverseTransformPoint(corner).y);
+    const float up = floor - lowest;
+    if (up <= 0) continue;
+    const Vector3 p = button.transform()->localPosition();
+    button.transform()->SetLocalPosition({p.x, p.y + up, p.z});
+    button.RefreshLineTarget();
+    if (i < barKeyOffsets_.size()) barKeyOffsets_[i].y += up;
+  }
 }
 
 void Menu::RebuildEffectorCurve() {

@@ -258,6 +258,10 @@ class Menu : public engine::Component {
   /// Rebuilds the curve's keys from the bar's layout when the container moved.
   void RefreshEffectorCurve();
   void RebuildEffectorCurve();
+  /// Lifts each button of the filled bar that, with its count, would reach below the game
+  /// screen's bottom edge just onto it; the content places the container for a short bar,
+  /// which the sag of a long one would take below that edge.
+  void LiftBarIntoView();
   void WriteScheme(const engine::Color& top, const engine::Color& bottom);
   void SetFaderSlide(float slide);
   void FinishScreenFrame(float t);

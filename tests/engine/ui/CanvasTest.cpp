@@ -10,7 +10,7 @@ namespace {
 
 class CanvasTest : public UITest {};
 
-TEST_F(CanvasTest, ScalerMatchesWidthHeightOrABlend) {
+TEST_F(CanvasTest, ScalerMatchesWidthHeightABlendOrShrinksToFit) {
   struct Case {
     float width, height, match, expected;
   };
@@ -25,6 +25,11 @@ TEST_F(CanvasTest, ScalerMatchesWidthHeightOrABlend) {
     EXPECT_NEAR(scaler.ComputeScaleFactor(c.width, c.height), c.expected, 1e-4f)
         << c.width << "x" << c.height << " match " << c.match;
   }
+  // Shrink: the smaller scale, so the reference rectangle fits whole whatever the match says.
+  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink;
+  const Case shrunk[] = {{1280, 720, 0.5f, 2.0f / 3}, {3840, 1080, 0.5f, 1}, {720, 1280, 0.5f, 0.375f}, {0, 0, 0, 1}};
+  for (const Case& c : shrunk)
+    EXPECT_NEAR(scaler.ComputeScaleFactor(c.width, c.height), c.expected, 1e-4f) << c.width << "x" << c.height << " shrink";
   scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   scaler.scaleFactor = 2;
   EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor(1280, 720), 2);

@@ -53,7 +53,10 @@ TEST_F(EffectorBarTest, ButtonsTooltipsAndTheCurveFollowTheBarsLayout) {
   const std::vector<Case> cases = {
       {0, {}, {}},
       {1, {0}, {110}},
-      {3, {0, -13.333f, -53.333f}, {110, 69.877f, 60.617f}},
+      // -120 (i / n)^2, but a button that would reach below the screen's bottom edge is
+      // lifted onto it, its count 6 units clear: the container stands 110 above the edge, a
+      // button is 120 high and its count reaches 10 below it, so the last of three stands at -34.
+      {3, {0, -13.333f, -34.0f}, {110, 69.877f, 60.617f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("entries: " + std::to_string(c.n));

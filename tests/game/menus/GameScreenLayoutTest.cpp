@@ -1,8 +1,10 @@
 // The game screen laid over every level content holds, in both languages and at window shapes
-// from 16:9 to square: no control hides the ball, a star or the finish; the bar's tooltips show
+// from wide to tall: no control hides the ball, a star or the finish; the bar's tooltips show
 // their explicit lines only, stay in the window, clear of the rocks, of each other and of the
-// controls, each with a leader line that shows; texts on plates keep their inner margins. Checked
-// on the rectangles the real scene and levels give, headless.
+// controls, each with a leader line that shows; the solve sign hangs from the game screen and
+// swings clear of the controls. On every screen and popup, texts on plates keep their inner
+// margins and no text crowds a button.
+// Checked on the rectangles the real scene and levels give, headless.
 
 #include <algorithm>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "game/ball/Player.h"
 #include "game/core/Data.h"
 #include "game/core/FastForward.h"
@@ -22,6 +25,7 @@
 #include "game/core/Star.h"
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
+#include "game/effectors/Button_Solve.h"
 #include "game/menus/TooltipLayout.h"
 #include "game/widgets/MenuButton.h"
 
@@ -52,6 +56,9 @@ struct Thing {
 constexpr float kInnerMargin = 40;
 /// Shortest leader line that still reads as a line, canvas units.
 constexpr float kShortestLine = 20;
+/// Least room between a text and a button of one screen, canvas units: less reads as one
+/// crowded block.
+constexpr float kLeastGap = 24;
 
 class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -98,6 +105,36 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     return out;
   }
 
+  /// The screens a player meets besides the game screen, and the popups over them.
+  static std::vector<engine::Ref<engine::GameObject>> Screens() {
+    game::Menu& m = menu();
+    std::vector<engine::Ref<engine::GameObject>> out{m.scr_Game, m.scr_Main, m.scr_Levels, m.scr_Settings,
+                                                     m.scr_Finish, m.scr_Exit, m.scr_GameComplete};
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    for (const char* popup : {"RatePrompt/Prompt", "RatePrompt/Thanks", "VideoOverlay/Video", "SolveSignHolder/SolveSign"})
+      if (engine::GameObject* object = canvas ? canvas->FindChild(popup) : nullptr) out.emplace_back(object);
+    return out;
+  }
+
+  /// Level 1 loaded, its game screen as after a run with every hint up, and every other screen
+  /// and popup shown over it, as each shows in this language. Returns the canvas.
+  static engine::GameObject* ShowEveryScreen() {
+    LoadOver(1);
+    menu().mBtn_ClearTrail->gameObject()->SetActive(true);
+    for (const auto& hint : menu().instructions) hint->transform()->parent()->gameObject()->SetActive(true);
+    for (const auto& hint : menu().instructions) hint->SetActive(true);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    EXPECT_NE(canvas, nullptr);
+    // The prompt's holder switches itself off on launches that do not ask.
+    if (engine::GameObject* prompt = canvas ? canvas->FindChild("RatePrompt") : nullptr) prompt->SetActive(true);
+    if (engine::GameObject* overlay = canvas ? canvas->FindChild("VideoOverlay") : nullptr) overlay->SetActive(true);
+    const auto screens = Screens();
+    EXPECT_EQ(screens.size(), 11u) << "a popup is missing";
+    for (const auto& screen : screens) screen->SetActive(true);
+    Step();
+    return canvas;
+  }
+
   static std::string Describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
            std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
@@ -118,6 +155,14 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
         EXPECT_FALSE(control.screen.Overlaps(object.screen))
             << control.name << " " << Describe(control.screen) << " covers the " << object.name << " "
             << Describe(object.screen);
+
+    // Every bar button and its count whole in the window, however many kinds the bar holds.
+    for (size_t i = 0; i < menu().effectorButtons.size(); ++i) {
+      const game::ButtonEffector& button = *menu().effectorButtons[i];
+      for (const Rect& r : {ScreenRect(button.transform()), TooltipLayout::ShownRect(*button.txt_Count)})
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h)
+            << "bar button " << i << " of " << menu().effectorButtons.size() << " " << Describe(r) << " leaves the window";
+    }
 
     const auto rocks = TooltipLayout::RockOutlines(level);
     std::vector<Thing> tooltips;
@@ -148,18 +193,14 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
 }
 
 TEST_P(GameScreenLayoutTest, TextsOnPlatesKeepTheirInnerMargins) {
-  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
-  // Every text of the game screen that sits on a plate of its own (a button's face, a hint's
-  // bubble), shown as after a run and with every hint up.
-  menu().mBtn_ClearTrail->gameObject()->SetActive(true);
-  for (const auto& hint : menu().instructions) hint->transform()->parent()->gameObject()->SetActive(true);
-  for (const auto& hint : menu().instructions) hint->SetActive(true);
-  Step();
+  engine::GameObject* canvas = nullptr;
+  ASSERT_NO_FATAL_FAILURE(canvas = ShowEveryScreen());
   int checked = 0;
-  for (engine::Text* text : menu().scr_Game->GetComponentsInChildren<engine::Text>(false)) {
+  for (engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(false)) {
     const engine::GameObject* plate = text->transform()->parent()->gameObject();
     const engine::GameObject* face = plate->FindChild("Face");
-    if (!face) continue;
+    // A lone glyph on a round button is an icon, centred by design.
+    if (!face || engine::Utf8::Decode(text->text).size() < 2) continue;
     ++checked;
     const Rect shown = TooltipLayout::ShownRect(*text), outer = ScreenRect(face->transform());
     const float units = text->transform()->lossyScale().x;
@@ -167,7 +208,83 @@ TEST_P(GameScreenLayoutTest, TextsOnPlatesKeepTheirInnerMargins) {
     EXPECT_GE(std::min(left, right), kInnerMargin)
         << plate->GetPath() << ": \"" << text->text << "\" leaves " << left << " and " << right << " units";
   }
-  EXPECT_GE(checked, 6);
+  EXPECT_GE(checked, 20);
+}
+
+TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
+  for (const auto& screen : Screens()) {
+    SCOPED_TRACE(screen->GetPath());
+    // Each text as it shows against each button's plate it is not part of. Texts among
+    // themselves are typography (line boxes include the leading) and buttons among themselves
+    // follow their grids.
+    std::vector<std::pair<const engine::GameObject*, Rect>> things;
+    for (engine::Text* text : screen->GetComponentsInChildren<engine::Text>(false))
+      if (!text->text.empty()) things.emplace_back(text->gameObject(), TooltipLayout::ShownRect(*text));
+    const size_t texts = things.size();
+    for (game::MenuButton* button : screen->GetComponentsInChildren<game::MenuButton>(false))
+      things.emplace_back(button->gameObject(), ScreenRect(button->transform()));
+    const float units = screen->transform()->lossyScale().x;
+    for (size_t a = 0; a < texts; ++a)
+      for (size_t b = texts; b < things.size(); ++b) {
+        const auto& [first, one] = things[a];
+        const auto& [second, other] = things[b];
+        if (first->transform()->IsChildOf(second->transform()) || second->transform()->IsChildOf(first->transform()))
+          continue;
+        const float gapX = std::max(one.x - other.xMax(), other.x - one.xMax()) / units;
+        const float gapY = std::max(one.y - other.yMax(), other.y - one.yMax()) / units;
+        EXPECT_GE(std::max(gapX, gapY), kLeastGap)
+            << first->GetPath() << " " << Describe(one) << " and " << second->GetPath() << " " << Describe(other);
+      }
+  }
+}
+
+TEST_P(GameScreenLayoutTest, EveryScreenStaysInTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  for (const auto& screen : Screens()) {
+    // Each text as it shows and each plate (a button's face, a panel).
+    for (engine::Text* text : screen->GetComponentsInChildren<engine::Text>(false)) {
+      if (text->text.empty()) continue;
+      const Rect r = TooltipLayout::ShownRect(*text);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+          << text->gameObject()->GetPath() << " \"" << text->text << "\" " << Describe(r) << " leaves the window";
+    }
+    for (engine::Transform* t : screen->GetComponentsInChildren<engine::Transform>(false)) {
+      if (t->gameObject()->name != "Face") continue;
+      const Rect r = ScreenRect(t);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+          << t->gameObject()->GetPath() << " " << Describe(r) << " leaves the window";
+    }
+  }
+}
+
+TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfTheControls) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  menu().mBtn_ClearTrail->gameObject()->SetActive(true);
+  game::Button_Solve& sign = *game::Button_Solve::main;
+  sign.ShowButton();
+  Step(Frames(game::Button_Solve::kShowTime + 0.2f));
+  // Down, it hangs from the game screen's top edge at the screen's scale, not from the window's
+  // top in a bar above or below the level.
+  const Rect game = ScreenRect(menu().scr_Game->transform());
+  EXPECT_NEAR(sign.root()->position().y, game.yMax(), 1.0f);
+  EXPECT_NEAR(sign.root()->lossyScale().x, menu().scr_Game->transform()->lossyScale().x, 1e-4f);
+  const std::vector<Thing> controls = Controls();
+  for (const float angle : {-game::Button_Solve::kSwingDegrees, game::Button_Solve::kSwingDegrees}) {
+    sign.root()->SetLocalEulerAngles({0, 0, angle});
+    const auto corners = sign.rt_button->GetWorldCorners();
+    float low[2] = {corners[0].x, corners[0].y}, high[2] = {corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+      low[0] = std::min(low[0], c.x), low[1] = std::min(low[1], c.y);
+      high[0] = std::max(high[0], c.x), high[1] = std::max(high[1], c.y);
+    }
+    const Rect box{low[0], low[1], high[0] - low[0], high[1] - low[1]};
+    for (const Thing& control : controls)
+      EXPECT_FALSE(box.Overlaps(control.screen))
+          << "the sign at " << angle << " degrees " << Describe(box) << " covers " << control.name << " "
+          << Describe(control.screen);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
@@ -175,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
                                            LayoutCase{"Russian16x9", "ru", 1280, 720},
                                            LayoutCase{"English4x3", "en", 960, 720},
                                            LayoutCase{"RussianSquare", "ru", 600, 600},
-                                           LayoutCase{"RussianWide", "ru", 2560, 1080}),
+                                           LayoutCase{"RussianWide", "ru", 2560, 1080},
+                                           LayoutCase{"EnglishTall", "en", 720, 1280}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

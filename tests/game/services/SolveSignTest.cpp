@@ -17,8 +17,13 @@ TEST_F(SolveSignTest, TheSignDropsAMinuteIntoTheLevelWhenAVideoIsReady) {
   const float loaded = controller().solveButtonTimer;
   Step(Frames(59));
   EXPECT_TRUE(sign().isHided) << "not before the minute";
+  // Up, nothing of it shows: above a 4:3 or tall view "up" lies inside the window.
+  EXPECT_FALSE(sign().rt_button->gameObject()->activeSelf());
+  EXPECT_FALSE(sign().rt_rope->gameObject()->activeSelf());
   const int frames = WaitForSign();
   ASSERT_GE(frames, 0) << "the sign never dropped";
+  EXPECT_TRUE(sign().rt_button->gameObject()->activeSelf());
+  EXPECT_TRUE(sign().rt_rope->gameObject()->activeSelf());
   EXPECT_GT(engine::Time::time(), loaded + 60.0f);
   EXPECT_TRUE(controller().solveButtonShowed);
   // It swings while it hangs, within five degrees.
@@ -38,6 +43,22 @@ TEST_F(SolveSignTest, NoOfferWithoutAReadyVideo) {
   Step(Frames(70));
   EXPECT_TRUE(sign().isHided);
   EXPECT_FALSE(controller().solveButtonShowed);
+}
+
+// No offer once every position of the solution shows: a video then would place nothing. A
+// position opened again (its effector picked up) brings the offer back.
+TEST_F(SolveSignTest, NoOfferWhileTheWholeSolutionShows) {
+  ASSERT_NO_FATAL_FAILURE(BootScripted());
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  controller().LoadSolve();  // the reward of a video: level 2's one position placed
+  auto& positions = game::Level::current->solvedEffectorPositions;
+  ASSERT_EQ(positions.size(), 1u);
+  ASSERT_TRUE(positions[0].isSolved);
+  Step(Frames(70));
+  EXPECT_TRUE(sign().isHided);
+  EXPECT_FALSE(controller().solveButtonShowed);
+  positions[0].isSolved = false;
+  EXPECT_GE(WaitForSign(1), 0) << "a minute has passed and a position is open again";
 }
 
 // Pulled and let go, the sign goes up and raises OnClick once, at the end of the 0.3 s hide,
@@ -62,11 +83,14 @@ TEST_F(SolveSignTest, AReleaseRaisesOnClickAtTheEndOfTheHideAndTheGamesHideDoesN
   EXPECT_EQ(service->showsStarted, 1) << "OnClick showed the video";
   EXPECT_FALSE(sign().isMoving);
   EXPECT_EQ(sign().root()->anchoredPosition().y, game::Button_Solve::kUpY);
+  EXPECT_FALSE(sign().rt_button->gameObject()->activeSelf()) << "back up, it shows no more";
 
   // The game takes a dropped sign up without a click.
   service->FinishShow(true);
   Step(2);
   ASSERT_FALSE(controller().solveButtonShowed);
+  // The reward placed level 2's one position; picked up again, the offer comes back.
+  game::Level::current->solvedEffectorPositions[0].isSolved = false;
   ASSERT_GE(WaitForSign(), 0);
   Escape();
   Step(Frames(1));
