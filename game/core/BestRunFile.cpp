@@ -53,7 +53,7 @@ SolvedEffectorPosition ReadPlaced(const nlohmann::json& entry, const std::string
   if (!entry.is_object()) throw Broken{where + " is not an object"};
   SolvedEffectorPosition at;
   const nlohmann::json& type = Member(entry, "type", where);
-  const std::optional<Effector::Type> kind = type.is_string() ? BestRunFile::TypeNamed(type.get<std::string>()) : std::nullopt;
+  const std::optional<Effector::Type> kind = type.is_string() ? Effector::TypeNamed(type.get<std::string>()) : std::nullopt;
   if (!kind) throw Broken{where + ".type: no effector kind is called " + engine::JsonText::Quote(type)};
   at.type = *kind;
   const nlohmann::json& position = Member(entry, "position", where);
@@ -103,12 +103,6 @@ float BestRun::seconds() const { return static_cast<float>(ticks) * engine::Time
 bool BestRun::Beats(const BestRun& kept) const {
   if (stars() != kept.stars()) return stars() > kept.stars();
   return ticks < kept.ticks;
-}
-
-std::optional<Effector::Type> BestRunFile::TypeNamed(std::string_view name) {
-  for (int i = 0; i < Effector::kTypeCount; ++i)
-    if (name == Effector::TypeName(static_cast<Effector::Type>(i))) return static_cast<Effector::Type>(i);
-  return std::nullopt;
 }
 
 std::string BestRunFile::ToText(const std::map<int, BestRun>& runs) {

@@ -61,8 +61,6 @@ class BestRunFile {
   static std::string ToText(const std::map<int, BestRun>& runs);
   /// Parses `text`; none, with `why` saying what is wrong, when it is not a valid record list.
   static std::optional<std::map<int, BestRun>> FromText(std::string_view text, std::string& why);
-  /// The kind named `name`; none for a name no kind has.
-  static std::optional<Effector::Type> TypeNamed(std::string_view name);
 
   /// Forgets what was read (Engine::Reset, and a test that rewrites the file).
   static void ResetStatics();

@@ -183,12 +183,9 @@ bool ReadEffectorType(const ojson* j, Effector::Type& type) {
     return true;
   }
   if (!j->is_string()) return false;
-  for (int i = 0; i < Effector::kTypeCount; ++i)
-    if (j->get<std::string>() == Effector::TypeName(static_cast<Effector::Type>(i))) {
-      type = static_cast<Effector::Type>(i);
-      return true;
-    }
-  return false;
+  const std::optional<Effector::Type> named = Effector::TypeNamed(j->get<std::string>());
+  if (named) type = *named;
+  return named.has_value();
 }
 
 std::vector<EditorBarEntry> ReadBar(const ojson* j) {

@@ -70,6 +70,12 @@ const char* Effector::TypeName(Type type) {
   return name ? name : "";
 }
 
+std::optional<Effector::Type> Effector::TypeNamed(std::string_view name) {
+  int64_t value = 0;
+  if (!engine::reflect_detail::EnumInfoOf<Type>().ValueOf(name, value)) return std::nullopt;
+  return static_cast<Type>(value);
+}
+
 Vector2 Effector::position2D() const { return Vector2(transform()->position()); }
 
 SolvedEffectorPosition* Effector::solvedPosition() const {

@@ -21,6 +21,8 @@
 // rest, -0.6 in the hand, 0 where the solution reveal puts it.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -67,6 +69,8 @@ class Effector : public engine::Component {
   static constexpr int kTypeCount = 12;
   /// The name of a kind ("Impulse"); "" for a value outside the enumeration.
   static const char* TypeName(Type type);
+  /// The kind a name stands for; nothing for a name that is not one.
+  static std::optional<Type> TypeNamed(std::string_view name);
 
   /// Layers with a fixed meaning here.
   static constexpr int kBallLayer = 6;
