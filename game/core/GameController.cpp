@@ -675,6 +675,7 @@ void GameController::LoadSolve(int count) {
     const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
     for (size_t i = 0; i < hints.size() && i < 3; ++i) SetActive(hints[i], i == 2);
   }
+  RingTutorial::OnSolve();
 }
 
 void GameController::LoadSolve_Old() {

@@ -1,5 +1,6 @@
 #include "game/core/RingTutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -36,6 +37,18 @@ void PlaceChild(engine::GameObject& hint, const char* name, float y, float angle
   rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
   const engine::Vector3 e = rt->localEulerAngles();
   rt->SetLocalEulerAngles({e.x, e.y, angle});
+}
+
+// Centres the bubble over the arrow, then shifts it only as far as the window's sides ask.
+void KeepInWindow(engine::RectTransform& bubble, float unit) {
+  const float y = bubble.anchoredPosition().y;
+  bubble.SetAnchoredPosition({0, y});
+  if (unit <= 1e-6f) return;
+  const auto corners = bubble.GetWorldCorners();
+  const float margin = RingTutorial::kWindowMargin * unit;
+  const float right = static_cast<float>(engine::Screen::width()) - margin;
+  const float shift = std::max(0.0f, margin - corners[0].x) - std::max(0.0f, corners[2].x - right);
+  bubble.SetAnchoredPosition({shift / unit, y});
 }
 
 }  // namespace
@@ -75,6 +88,13 @@ void RingTutorial::OnTurn() {
   ShowStartHint();
 }
 
+void RingTutorial::OnSolve() {
+  if (!Active()) return;
+  turned_ = true;
+  Show(kRingHint, false);
+  ShowStartHint();
+}
+
 void RingTutorial::ShowStartHint() { Show(3, true); }
 
 void RingTutorial::PlaceBeside(const Effector& effector) {
@@ -95,7 +115,10 @@ void RingTutorial::PlaceBeside(const Effector& effector) {
   const float side = above ? 1.0f : -1.0f;
   t->SetPosition({edge.x, edge.y + side * kGap * unit, t->position().z});
   // Pointing down at the ring from above, or up at it from below.
-  if (bubbleRect) PlaceChild(*hint, "Bubble", side * std::fabs(bubbleRect->anchoredPosition().y), 0);
+  if (bubbleRect) {
+    PlaceChild(*hint, "Bubble", side * std::fabs(bubbleRect->anchoredPosition().y), 0);
+    KeepInWindow(*dynamic_cast<engine::RectTransform*>(bubble->transform()), unit);
+  }
   if (engine::GameObject* arrow = hint->FindChild("Arrow")) {
     auto* rt = dynamic_cast<engine::RectTransform*>(arrow->transform());
     if (rt) PlaceChild(*hint, "Arrow", side * std::fabs(rt->anchoredPosition().y), above ? -90.0f : 90.0f);
