@@ -135,6 +135,18 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     return canvas;
   }
 
+  /// The solve sign's button turned to `angle` degrees, as the screen box it covers.
+  static Rect SignBox(game::Button_Solve& sign, float angle) {
+    sign.root()->SetLocalEulerAngles({0, 0, angle});
+    const auto corners = sign.rt_button->GetWorldCorners();
+    float low[2] = {corners[0].x, corners[0].y}, high[2] = {corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+      low[0] = std::min(low[0], c.x), low[1] = std::min(low[1], c.y);
+      high[0] = std::max(high[0], c.x), high[1] = std::max(high[1], c.y);
+    }
+    return {low[0], low[1], high[0] - low[0], high[1] - low[1]};
+  }
+
   static std::string Describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
            std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
@@ -272,19 +284,36 @@ TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfT
   EXPECT_NEAR(sign.root()->lossyScale().x, menu().scr_Game->transform()->lossyScale().x, 1e-4f);
   const std::vector<Thing> controls = Controls();
   for (const float angle : {-game::Button_Solve::kSwingDegrees, game::Button_Solve::kSwingDegrees}) {
-    sign.root()->SetLocalEulerAngles({0, 0, angle});
-    const auto corners = sign.rt_button->GetWorldCorners();
-    float low[2] = {corners[0].x, corners[0].y}, high[2] = {corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-      low[0] = std::min(low[0], c.x), low[1] = std::min(low[1], c.y);
-      high[0] = std::max(high[0], c.x), high[1] = std::max(high[1], c.y);
-    }
-    const Rect box{low[0], low[1], high[0] - low[0], high[1] - low[1]};
+    const Rect box = SignBox(sign, angle);
     for (const Thing& control : controls)
       EXPECT_FALSE(box.Overlaps(control.screen))
           << "the sign at " << angle << " degrees " << Describe(box) << " covers " << control.name << " "
           << Describe(control.screen);
   }
+}
+
+// The sign may come down during a run, where "Click anywhere to stop" stands at the same top
+// centre: the words never show under it.
+TEST_P(GameScreenLayoutTest, TheSolveSignLeavesTheRunsWordsReadable) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  Click("Canvas/Game/Start");
+  ASSERT_EQ(game::Globals::gameState, State::gameStarted);
+  engine::Text* words = menu().tapAnywhere->GetComponent<engine::Text>();
+  ASSERT_TRUE(words && words->isActiveAndEnabled()) << "the run shows no words";
+  game::Button_Solve& sign = *game::Button_Solve::main;
+  sign.ShowButton();
+  for (int frame = 0; frame < Frames(game::Button_Solve::kShowTime + 0.2f); ++frame) {
+    Step();
+    if (!words->isActiveAndEnabled()) continue;
+    const Rect shown = TooltipLayout::ShownRect(*words), box = SignBox(sign, sign.root()->localEulerAngles().z);
+    ASSERT_FALSE(box.Overlaps(shown)) << "frame " << frame << ": the sign " << Describe(box) << " covers the words "
+                                      << Describe(shown);
+  }
+  // Up again, the words come back for the rest of the run.
+  sign.HideButton();
+  Step(Frames(game::Button_Solve::kHideTime + 0.2f));
+  ASSERT_EQ(game::Globals::gameState, State::gameStarted);
+  EXPECT_TRUE(words->isActiveAndEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
