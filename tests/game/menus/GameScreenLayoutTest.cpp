@@ -7,6 +7,7 @@
 // Checked on the rectangles the real scene and levels give, headless.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,26 @@ TEST_P(GameScreenLayoutTest, TextsOnPlatesKeepTheirInnerMargins) {
   EXPECT_GE(checked, 20);
 }
 
+// A text that truncates drops every line that does not fit whole, so a box only just as tall as
+// its font loses its only line at the scales where the font's pixel size rounds up.
+TEST_P(GameScreenLayoutTest, EveryTextShowsAllItsLinesAtTheWindowsScale) {
+  engine::GameObject* canvas = nullptr;
+  ASSERT_NO_FATAL_FAILURE(canvas = ShowEveryScreen());
+  int checked = 0;
+  for (engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(false)) {
+    if (text->text.empty() || text->verticalOverflow != engine::VerticalWrapMode::Truncate) continue;
+    ++checked;
+    // The scale the text is drawn at (TextGraphic::Draw): pixels per unit of its whole matrix.
+    const float scale = std::round(std::sqrt(std::fabs(text->transform()->localToWorldMatrix().Determinant())) * 1024.0f) / 1024.0f;
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(text->transform());
+    ASSERT_NE(rt, nullptr);
+    const float needed = text->GetPreferredSize(scale).y * scale, box = rt->rect().height * scale;
+    EXPECT_LE(needed, box + 0.5f) << text->gameObject()->GetPath() << ": \"" << text->text << "\" needs " << needed
+                                  << " px of a " << box << " px box";
+  }
+  EXPECT_GE(checked, 20);
+}
+
 TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
   ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
   for (const auto& screen : Screens()) {
@@ -321,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
                                            LayoutCase{"Russian16x9", "ru", 1280, 720},
                                            LayoutCase{"English4x3", "en", 960, 720},
                                            LayoutCase{"RussianSquare", "ru", 600, 600},
+                                           LayoutCase{"EnglishSquare", "en", 700, 700},
                                            LayoutCase{"RussianWide", "ru", 2560, 1080},
                                            LayoutCase{"EnglishTall", "en", 720, 1280}),
                          [](const auto& info) { return info.param.name; });
