@@ -2,8 +2,8 @@
 // from wide to tall: no control hides the ball, a star or the finish; the bar's tooltips show
 // their explicit lines only, stay in the window, clear of the rocks, of each other and of the
 // controls, each with a leader line that shows; the solve sign hangs from the game screen and
-// swings clear of the controls. On every screen and popup, texts on plates keep their inner
-// margins and no text crowds a button.
+// swings clear of the controls and of the run's words. On every screen and popup, texts on plates
+// keep their inner margins, no text crowds a button and a text that truncates shows all its lines.
 // Checked on the rectangles the real scene and levels give, headless.
 
 #include <algorithm>
