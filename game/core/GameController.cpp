@@ -299,6 +299,7 @@ void GameController::FixedUpdate() {
 void GameController::Update() {
   StopTap();
   SolveButtonTimer();
+  KeepRunWordsClearOfSign();
   WatchUpdate();
 }
 
@@ -313,6 +314,15 @@ void GameController::SolveButtonTimer() {
     return;
   Button_Solve::main->ShowButton();
   solveButtonShowed = true;
+}
+
+// "Click anywhere to stop" stands at the top centre, where the solve sign hangs: the words make
+// way while the sign shows.
+void GameController::KeepRunWordsClearOfSign() const {
+  engine::Text* words = Menu::main && Menu::main->tapAnywhere ? Menu::main->tapAnywhere->GetComponent<engine::Text>() : nullptr;
+  if (!words) return;
+  const bool shown = !Button_Solve::main || !Button_Solve::main->inSight();
+  if (words->enabled() != shown) words->SetEnabled(shown);
 }
 
 void GameController::StopTap() {
@@ -675,6 +685,7 @@ void GameController::LoadSolve(int count) {
     const std::vector<engine::Ref<engine::GameObject>>& hints = Menu::main->instructions;
     for (size_t i = 0; i < hints.size() && i < 3; ++i) SetActive(hints[i], i == 2);
   }
+  RingTutorial::OnSolve();
 }
 
 void GameController::LoadSolve_Old() {

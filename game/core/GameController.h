@@ -147,6 +147,7 @@ class GameController : public engine::Component {
   void SetInstructionsOverlay(bool visible) const;
   void UpdateFinishCounters() const;
   void SolveButtonTimer();
+  void KeepRunWordsClearOfSign() const;
   /// Records the run just finished as the level's best when it beats the kept one.
   void OfferBestRun(int id) const;
   /// Drives a watched run: places and starts it once its level is loaded, goes back to the

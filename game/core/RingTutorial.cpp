@@ -1,5 +1,6 @@
 #include "game/core/RingTutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -36,6 +37,28 @@ void PlaceChild(engine::GameObject& hint, const char* name, float y, float angle
   rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
   const engine::Vector3 e = rt->localEulerAngles();
   rt->SetLocalEulerAngles({e.x, e.y, angle});
+}
+
+// The game screen on the window, pixels: the level's view, without the bars a window of another
+// shape adds above and below or at the sides. The whole window where there is no game screen.
+engine::Rect GameScreenRect() {
+  const auto* rt = Menu::main && Menu::main->scr_Game ? dynamic_cast<const engine::RectTransform*>(Menu::main->scr_Game->transform())
+                                                      : nullptr;
+  if (!rt) return {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const auto c = rt->GetWorldCorners();
+  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+// Centres the bubble over the arrow, then shifts it only as far as the game screen's sides ask.
+void KeepInside(engine::RectTransform& bubble, float unit, const engine::Rect& screen) {
+  const float y = bubble.anchoredPosition().y;
+  bubble.SetAnchoredPosition({0, y});
+  if (unit <= 1e-6f) return;
+  const auto corners = bubble.GetWorldCorners();
+  const float margin = RingTutorial::kWindowMargin * unit;
+  const float left = screen.x + margin, right = screen.xMax() - margin;
+  const float shift = std::max(0.0f, left - corners[0].x) - std::max(0.0f, corners[2].x - right);
+  bubble.SetAnchoredPosition({shift / unit, y});
 }
 
 }  // namespace
@@ -75,6 +98,13 @@ void RingTutorial::OnTurn() {
   ShowStartHint();
 }
 
+void RingTutorial::OnSolve() {
+  if (!Active()) return;
+  turned_ = true;
+  Show(kRingHint, false);
+  ShowStartHint();
+}
+
 void RingTutorial::ShowStartHint() { Show(3, true); }
 
 void RingTutorial::PlaceBeside(const Effector& effector) {
@@ -90,12 +120,16 @@ void RingTutorial::PlaceBeside(const Effector& effector) {
   const auto* bubbleRect = bubble ? dynamic_cast<engine::RectTransform*>(bubble->transform()) : nullptr;
   const float reach = bubbleRect ? std::fabs(bubbleRect->anchoredPosition().y) + bubbleRect->rect().height / 2 : 0.0f;
   const engine::Vector3 top = camera->WorldToScreenPoint({at.x, at.y + ring, 0});
-  const bool above = top.y + (kGap + reach) * unit <= static_cast<float>(engine::Screen::height());
+  const engine::Rect screen = GameScreenRect();
+  const bool above = top.y + (kGap + reach) * unit <= screen.yMax();
   const engine::Vector3 edge = above ? top : camera->WorldToScreenPoint({at.x, at.y - ring, 0});
   const float side = above ? 1.0f : -1.0f;
   t->SetPosition({edge.x, edge.y + side * kGap * unit, t->position().z});
   // Pointing down at the ring from above, or up at it from below.
-  if (bubbleRect) PlaceChild(*hint, "Bubble", side * std::fabs(bubbleRect->anchoredPosition().y), 0);
+  if (bubbleRect) {
+    PlaceChild(*hint, "Bubble", side * std::fabs(bubbleRect->anchoredPosition().y), 0);
+    KeepInside(*dynamic_cast<engine::RectTransform*>(bubble->transform()), unit, screen);
+  }
   if (engine::GameObject* arrow = hint->FindChild("Arrow")) {
     auto* rt = dynamic_cast<engine::RectTransform*>(arrow->transform());
     if (rt) PlaceChild(*hint, "Arrow", side * std::fabs(rt->anchoredPosition().y), above ? -90.0f : 90.0f);

@@ -19,6 +19,8 @@ class RingTutorial {
   static constexpr int kRingHint = 4;
   /// Canvas units between the ring's outer edge and the hint's arrow tip.
   static constexpr float kGap = 12;
+  /// Least room between the bubble and the game screen's sides, canvas units.
+  static constexpr float kWindowMargin = 12;
 
   /// Levels 2 and 3, played and never finished.
   static bool Active();
@@ -30,11 +32,14 @@ class RingTutorial {
   static void OnDrop(const Effector& effector, bool refused);
   /// The player turned an effector with its ring.
   static void OnTurn();
+  /// The solution reveal placed effectors already turned: the ring's lesson is moot.
+  static void OnSolve();
   /// Whether the player has turned an effector since the level was loaded.
   static bool turned() { return turned_; }
 
-  /// Places the ring hint beside `effector`'s ring: above it, or below where the view has no
-  /// room above.
+  /// Places the ring hint beside `effector`'s ring: above it, or below where the game screen (the
+  /// level's view, not a bar above it) has no room above; the bubble shifts sideways to stay on
+  /// the game screen, the arrow stays on the ring.
   static void PlaceBeside(const Effector& effector);
 
   static void ResetStatics() { turned_ = false; }

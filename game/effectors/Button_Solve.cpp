@@ -80,6 +80,8 @@ void Button_Solve::Init() {
 
 // ---- show and hide ----
 
+bool Button_Solve::inSight() const { return rt_button && rt_button->gameObject()->activeSelf(); }
+
 void Button_Solve::ShowButton() {
   if (!isHided) return;
   isHided = false;

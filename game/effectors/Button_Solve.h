@@ -66,6 +66,8 @@ class Button_Solve : public engine::Component {
   bool CheckRaycast(Vector2 pos);
 
   bool locked() const { return locked_; }
+  /// The sign shows: coming down, down, held or going up.
+  bool inSight() const;
   engine::RectTransform* root() const { return rt_.get(); }
 
   void Awake() override;

@@ -2,11 +2,12 @@
 // from wide to tall: no control hides the ball, a star or the finish; the bar's tooltips show
 // their explicit lines only, stay in the window, clear of the rocks, of each other and of the
 // controls, each with a leader line that shows; the solve sign hangs from the game screen and
-// swings clear of the controls. On every screen and popup, texts on plates keep their inner
-// margins and no text crowds a button.
+// swings clear of the controls and of the run's words. On every screen and popup, texts on plates
+// keep their inner margins, no text crowds a button and a text that truncates shows all its lines.
 // Checked on the rectangles the real scene and levels give, headless.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,18 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     return canvas;
   }
 
+  /// The solve sign's button turned to `angle` degrees, as the screen box it covers.
+  static Rect SignBox(game::Button_Solve& sign, float angle) {
+    sign.root()->SetLocalEulerAngles({0, 0, angle});
+    const auto corners = sign.rt_button->GetWorldCorners();
+    float low[2] = {corners[0].x, corners[0].y}, high[2] = {corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+      low[0] = std::min(low[0], c.x), low[1] = std::min(low[1], c.y);
+      high[0] = std::max(high[0], c.x), high[1] = std::max(high[1], c.y);
+    }
+    return {low[0], low[1], high[0] - low[0], high[1] - low[1]};
+  }
+
   static std::string Describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
            std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
@@ -211,6 +224,26 @@ TEST_P(GameScreenLayoutTest, TextsOnPlatesKeepTheirInnerMargins) {
   EXPECT_GE(checked, 20);
 }
 
+// A text that truncates drops every line that does not fit whole, so a box only just as tall as
+// its font loses its only line at the scales where the font's pixel size rounds up.
+TEST_P(GameScreenLayoutTest, EveryTextShowsAllItsLinesAtTheWindowsScale) {
+  engine::GameObject* canvas = nullptr;
+  ASSERT_NO_FATAL_FAILURE(canvas = ShowEveryScreen());
+  int checked = 0;
+  for (engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(false)) {
+    if (text->text.empty() || text->verticalOverflow != engine::VerticalWrapMode::Truncate) continue;
+    ++checked;
+    // The scale the text is drawn at (TextGraphic::Draw): pixels per unit of its whole matrix.
+    const float scale = std::round(std::sqrt(std::fabs(text->transform()->localToWorldMatrix().Determinant())) * 1024.0f) / 1024.0f;
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(text->transform());
+    ASSERT_NE(rt, nullptr);
+    const float needed = text->GetPreferredSize(scale).y * scale, box = rt->rect().height * scale;
+    EXPECT_LE(needed, box + 0.5f) << text->gameObject()->GetPath() << ": \"" << text->text << "\" needs " << needed
+                                  << " px of a " << box << " px box";
+  }
+  EXPECT_GE(checked, 20);
+}
+
 TEST_P(GameScreenLayoutTest, TextsKeepClearOfButtons) {
   ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
   for (const auto& screen : Screens()) {
@@ -272,14 +305,7 @@ TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfT
   EXPECT_NEAR(sign.root()->lossyScale().x, menu().scr_Game->transform()->lossyScale().x, 1e-4f);
   const std::vector<Thing> controls = Controls();
   for (const float angle : {-game::Button_Solve::kSwingDegrees, game::Button_Solve::kSwingDegrees}) {
-    sign.root()->SetLocalEulerAngles({0, 0, angle});
-    const auto corners = sign.rt_button->GetWorldCorners();
-    float low[2] = {corners[0].x, corners[0].y}, high[2] = {corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-      low[0] = std::min(low[0], c.x), low[1] = std::min(low[1], c.y);
-      high[0] = std::max(high[0], c.x), high[1] = std::max(high[1], c.y);
-    }
-    const Rect box{low[0], low[1], high[0] - low[0], high[1] - low[1]};
+    const Rect box = SignBox(sign, angle);
     for (const Thing& control : controls)
       EXPECT_FALSE(box.Overlaps(control.screen))
           << "the sign at " << angle << " degrees " << Describe(box) << " covers " << control.name << " "
@@ -287,11 +313,36 @@ TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfT
   }
 }
 
+// The sign may come down during a run, where "Click anywhere to stop" stands at the same top
+// centre: the words never show under it.
+TEST_P(GameScreenLayoutTest, TheSolveSignLeavesTheRunsWordsReadable) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  Click("Canvas/Game/Start");
+  ASSERT_EQ(game::Globals::gameState, State::gameStarted);
+  engine::Text* words = menu().tapAnywhere->GetComponent<engine::Text>();
+  ASSERT_TRUE(words && words->isActiveAndEnabled()) << "the run shows no words";
+  game::Button_Solve& sign = *game::Button_Solve::main;
+  sign.ShowButton();
+  for (int frame = 0; frame < Frames(game::Button_Solve::kShowTime + 0.2f); ++frame) {
+    Step();
+    if (!words->isActiveAndEnabled()) continue;
+    const Rect shown = TooltipLayout::ShownRect(*words), box = SignBox(sign, sign.root()->localEulerAngles().z);
+    ASSERT_FALSE(box.Overlaps(shown)) << "frame " << frame << ": the sign " << Describe(box) << " covers the words "
+                                      << Describe(shown);
+  }
+  // Up again, the words come back for the rest of the run.
+  sign.HideButton();
+  Step(Frames(game::Button_Solve::kHideTime + 0.2f));
+  ASSERT_EQ(game::Globals::gameState, State::gameStarted);
+  EXPECT_TRUE(words->isActiveAndEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
                          ::testing::Values(LayoutCase{"English16x9", "en", 1280, 720},
                                            LayoutCase{"Russian16x9", "ru", 1280, 720},
                                            LayoutCase{"English4x3", "en", 960, 720},
                                            LayoutCase{"RussianSquare", "ru", 600, 600},
+                                           LayoutCase{"EnglishSquare", "en", 700, 700},
                                            LayoutCase{"RussianWide", "ru", 2560, 1080},
                                            LayoutCase{"EnglishTall", "en", 720, 1280}),
                          [](const auto& info) { return info.param.name; });

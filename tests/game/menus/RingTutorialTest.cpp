@@ -1,9 +1,11 @@
 // The ring's lesson on levels 2 and 3, played with the pointer as a newcomer plays it: the ring
 // hint beside the dropped effector until the first turn, then the Start hint on the Start button; the overlay goes with the run and comes back at the stop. A level already
-// finished shows none of it.
+// finished shows none of it. The hint's bubble stays on the game screen (not in a bar a tall
+// window adds), and a solution reveal, which turns what it places, ends the lesson.
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "MenuWorld.h"
 #include "engine/render/Camera.h"
@@ -89,6 +91,36 @@ TEST_P(RingTutorialTest, ANewcomerIsShownTheRingUntilTheFirstTurn) {
   Tap({10, 400});
   ASSERT_EQ(Globals::gameState, State::gameLoaded);
   EXPECT_TRUE(Shown(3));
+}
+
+TEST_P(RingTutorialTest, TheRingHintStaysOnTheGameScreenAndGoesWithARevealedTurn) {
+  // Dropped by the view's top left corner, where a bubble centred above the ring would run out of
+  // the level's view: off the window at 16:9, into the bar above the level in a tall window.
+  const Vector2 place{-7.8f, 2.6f};
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Restart(width, height);
+    if (GetParam() == 3) WriteProgress({1, 2});
+    else WriteProgress({1});
+    Boot();
+    ASSERT_NO_FATAL_FAILURE(LoadOver(GetParam()));
+    Drag(Centre(menu().effectorButtons.at(0)->gameObject()), ScreenOf(place));
+    ASSERT_EQ(game::Level::current->list_effectorsAdded.size(), 1u);
+    ASSERT_TRUE(Shown(RingTutorial::kRingHint));
+    engine::GameObject& hint = *menu().instructions[RingTutorial::kRingHint];
+    const engine::Rect bubble = ScreenRect(hint.FindChild("Bubble")->transform());
+    const engine::Rect view = ScreenRect(menu().scr_Game->transform());
+    EXPECT_TRUE(bubble.x >= view.x && bubble.xMax() <= view.xMax() && bubble.y >= view.y && bubble.yMax() <= view.yMax())
+        << "the bubble (" << bubble.x << ", " << bubble.y << ", " << bubble.width << " x " << bubble.height
+        << ") leaves the game screen (" << view.x << ", " << view.y << ", " << view.width << " x " << view.height << ")";
+    EXPECT_NEAR(Centre(hint.FindChild("Arrow")).x, ScreenOf(place).x, 1.0f) << "the arrow left the ring";
+
+    // The reveal places the effector turned as the solution has it: nothing left to turn.
+    game::GameController::main->LoadSolve();
+    Step();
+    EXPECT_FALSE(Shown(RingTutorial::kRingHint)) << "the ring hint points where the effector no longer is";
+    EXPECT_TRUE(Shown(3));
+  }
 }
 
 TEST_P(RingTutorialTest, AFinishedLevelShowsNoHints) {
