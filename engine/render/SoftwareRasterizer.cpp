@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,18 +66,41 @@ inline Color32 SampleBilinear(const SoftwareRasterizer::Image& img, int32_t u, i
   v -= 1 << 15;
   const int x0 = u >> 16, y0 = v >> 16;
   const int wx = (u >> 8) & 255, wy = (v >> 8) & 255;
-  auto at = [&img](int x, int y) {
-    x = x < 0 ? 0 : (x >= img.width ? img.width - 1 : x);
-    y = y < 0 ? 0 : (y >= img.height ? img.height - 1 : y);
-    return img.pixels[static_cast<size_t>(y) * img.width + x];
+  auto clampX = [&img](int x) { return x < 0 ? 0 : (x >= img.width ? img.width - 1 : x); };
+  auto clampY = [&img](int y) { return y < 0 ? 0 : (y >= img.height ? img.height - 1 : y); };
+  const Color32* row0 = img.pixels + static_cast<size_t>(clampY(y0)) * img.width;
+  const Color32* row1 = img.pixels + static_cast<size_t>(clampY(y0 + 1)) * img.width;
+  const int xa = clampX(x0), xb = clampX(x0 + 1);
+#if defined(__SSE2__)
+  // Per channel: top = c00 (256 - wx) + c10 wx in one multiply-add of 16-bit pairs, then
+  // (top (256 - wy) + bottom wy + 32768) >> 16 in floats, exact: every value stays below 2^24.
+  const __m128i zero = _mm_setzero_si128(), weightsX = _mm_set1_epi32(wx << 16 | (256 - wx));
+  auto pairs = [&](const Color32* row) {
+    uint32_t left, right;
+    std::memcpy(&left, row + xa, 4);
+    std::memcpy(&right, row + xb, 4);
+    const __m128i wide = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)),
+                                                              _mm_cvtsi32_si128(static_cast<int>(right))),
+                                           zero);
+    return _mm_madd_epi16(_mm_unpacklo_epi16(wide, _mm_srli_si128(wide, 8)), weightsX);
   };
-  const Color32 p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+  const __m128 top = _mm_cvtepi32_ps(pairs(row0)), bottom = _mm_cvtepi32_ps(pairs(row1));
+  const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(static_cast<float>(256 - wy))),
+                                           _mm_mul_ps(bottom, _mm_set1_ps(static_cast<float>(wy)))),
+                                _mm_set1_ps(32768.0f));
+  const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+  const __m128i words = _mm_packs_epi32(channels, zero);
+  const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, zero)));
+  return Unpack(packed);
+#else
+  const Color32 p00 = row0[xa], p10 = row0[xb], p01 = row1[xa], p11 = row1[xb];
   auto mix = [wx, wy](int c00, int c10, int c01, int c11) {
     const int top = c00 * (256 - wx) + c10 * wx, bottom = c01 * (256 - wx) + c11 * wx;
     return static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
   };
   return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
           mix(p00.a, p10.a, p01.a, p11.a)};
+#endif
 }
 
 // One row of a triangle with interpolated attributes, all in 16.16 fixed point: colour
@@ -338,21 +362,31 @@ void SoftwareRasterizer::DrawTriangles(const Target& target, const DrawVertex* v
 
 namespace {
 // Walks the rows of a triangle sorted top to bottom, calling span(row, y centre, x0, x1) for
-// every non-empty span inside the target.
+// every non-empty span inside the target. Rows whose centre lies above the middle vertex end on
+// the upper edge, the rest on the lower one: two plain loops, each row computed as on its own
+// (row centres y + 0.5 are exact in floats, so stepping them by 1 changes nothing).
 template <class Span>
 void ForEachSpan(const SoftwareRasterizer::Target& t, const DrawVertex& top, const DrawVertex& mid,
                  const DrawVertex& bottom, int yBegin, int yEnd, Span&& span) {
   const float maxX = static_cast<float>(t.width) + 1.0f;
-  const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
-  for (int y = yBegin; y < yEnd; ++y) {
-    const float yc = y + 0.5f;
-    const float xLong = longEdge.At(yc);
-    const float xShort = yc < mid.y ? upperEdge.At(yc) : lowerEdge.At(yc);
-    const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
-    const int x0 = std::max(0, CeilToInt(std::clamp(left - 0.5f, -1.0f, maxX)));
-    const int x1 = std::min(t.width, CeilToInt(std::clamp(right - 0.5f, -1.0f, maxX)));
-    if (x0 < x1) span(t.pixels + static_cast<size_t>(y) * t.width, yc, x0, x1);
-  }
+  const Edge longEdge(top, bottom);
+  auto rows = [&](int y0, int y1, const Edge& shortEdge) {
+    Color32* row = t.pixels + static_cast<size_t>(y0) * t.width;
+    float yc = static_cast<float>(y0) + 0.5f;
+    for (int y = y0; y < y1; ++y, yc += 1.0f, row += t.width) {
+      const float xLong = longEdge.At(yc), xShort = shortEdge.At(yc);
+      const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+      const int x0 = std::max(0, CeilToInt(std::clamp(left - 0.5f, -1.0f, maxX)));
+      const int x1 = std::min(t.width, CeilToInt(std::clamp(right - 0.5f, -1.0f, maxX)));
+      if (x0 < x1) span(row, yc, x0, x1);
+    }
+  };
+  // The first row whose centre is not above the middle vertex.
+  int split = std::clamp(CeilToInt(std::clamp(mid.y - 0.5f, -1.0f, static_cast<float>(t.height) + 1.0f)), yBegin, yEnd);
+  while (split > yBegin && static_cast<float>(split - 1) + 0.5f >= mid.y) --split;
+  while (split < yEnd && static_cast<float>(split) + 0.5f < mid.y) ++split;
+  if (yBegin < split) rows(yBegin, split, Edge(top, mid));
+  if (split < yEnd) rows(split, yEnd, Edge(mid, bottom));
 }
 }  // namespace
 
