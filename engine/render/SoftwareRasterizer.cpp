@@ -328,6 +328,16 @@ inline int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
+// row[x0, x1) = c: four pixels a store (a fill of a struct is a byte-sized loop otherwise).
+inline void FillRow(Color32* row, int x0, int x1, Color32 c) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(Pack(c)));
+  for (; x + 4 <= x1; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+  for (; x < x1; ++x) row[x] = c;
+}
+
 template <BlendMode Mode>
 void FillSpan(Color32* row, int x0, int x1, Color32 c) {
   for (int x = x0; x < x1; ++x) Put<Mode>(row[x], c.r, c.g, c.b, c.a);
@@ -362,31 +372,50 @@ void SoftwareRasterizer::DrawTriangles(const Target& target, const DrawVertex* v
 
 namespace {
 // Walks the rows of a triangle sorted top to bottom, calling span(row, y centre, x0, x1) for
-// every non-empty span inside the target. Rows whose centre lies above the middle vertex end on
-// the upper edge, the rest on the lower one: two plain loops, each row computed as on its own
-// (row centres y + 0.5 are exact in floats, so stepping them by 1 changes nothing).
+// every non-empty span inside the target.
 template <class Span>
 void ForEachSpan(const SoftwareRasterizer::Target& t, const DrawVertex& top, const DrawVertex& mid,
                  const DrawVertex& bottom, int yBegin, int yEnd, Span&& span) {
   const float maxX = static_cast<float>(t.width) + 1.0f;
-  const Edge longEdge(top, bottom);
-  auto rows = [&](int y0, int y1, const Edge& shortEdge) {
-    Color32* row = t.pixels + static_cast<size_t>(y0) * t.width;
-    float yc = static_cast<float>(y0) + 0.5f;
-    for (int y = y0; y < y1; ++y, yc += 1.0f, row += t.width) {
-      const float xLong = longEdge.At(yc), xShort = shortEdge.At(yc);
-      const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
-      const int x0 = std::max(0, CeilToInt(std::clamp(left - 0.5f, -1.0f, maxX)));
-      const int x1 = std::min(t.width, CeilToInt(std::clamp(right - 0.5f, -1.0f, maxX)));
-      if (x0 < x1) span(row, yc, x0, x1);
-    }
+  const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
+  int y = yBegin;
+#if defined(__SSE2__)
+  // Small triangles have more rows than pixels, and many rows hold no pixel centre: the row
+  // ends are worked out four rows at a time, lane by lane with the float operations of the
+  // loop below in the same order (min, max and clamp take their operands so that they answer
+  // as std::min, std::max and std::clamp do, NaN included), so the spans are the same.
+  auto edge = [](const Edge& e, __m128 yc) {
+    return _mm_add_ps(_mm_set1_ps(e.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(e.y0)), _mm_set1_ps(e.slope)));
   };
-  // The first row whose centre is not above the middle vertex.
-  int split = std::clamp(CeilToInt(std::clamp(mid.y - 0.5f, -1.0f, static_cast<float>(t.height) + 1.0f)), yBegin, yEnd);
-  while (split > yBegin && static_cast<float>(split - 1) + 0.5f >= mid.y) --split;
-  while (split < yEnd && static_cast<float>(split) + 0.5f < mid.y) ++split;
-  if (yBegin < split) rows(yBegin, split, Edge(top, mid));
-  if (split < yEnd) rows(split, yEnd, Edge(mid, bottom));
+  const __m128 half = _mm_set1_ps(0.5f), lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(maxX), midY = _mm_set1_ps(mid.y);
+  auto ceilClamped = [&](__m128 v) {
+    const __m128 c = _mm_min_ps(hi, _mm_max_ps(lo, _mm_sub_ps(v, half)));
+    const __m128i i = _mm_cvttps_epi32(c);
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(c, _mm_cvtepi32_ps(i))));
+  };
+  for (; y + 4 <= yEnd; y += 4) {
+    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+    const __m128 xLong = edge(longEdge, yc);
+    const __m128 above = _mm_cmplt_ps(yc, midY);
+    const __m128 xShort = _mm_or_ps(_mm_and_ps(above, edge(upperEdge, yc)), _mm_andnot_ps(above, edge(lowerEdge, yc)));
+    alignas(16) int32_t lefts[4], rights[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lefts), ceilClamped(_mm_min_ps(xShort, xLong)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(rights), ceilClamped(_mm_max_ps(xShort, xLong)));
+    for (int k = 0; k < 4; ++k) {
+      const int x0 = std::max(0, lefts[k]), x1 = std::min(t.width, rights[k]);
+      if (x0 < x1) span(t.pixels + static_cast<size_t>(y + k) * t.width, static_cast<float>(y + k) + 0.5f, x0, x1);
+    }
+  }
+#endif
+  for (; y < yEnd; ++y) {
+    const float yc = y + 0.5f;
+    const float xLong = longEdge.At(yc);
+    const float xShort = yc < mid.y ? upperEdge.At(yc) : lowerEdge.At(yc);
+    const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+    const int x0 = std::max(0, CeilToInt(std::clamp(left - 0.5f, -1.0f, maxX)));
+    const int x1 = std::min(t.width, CeilToInt(std::clamp(right - 0.5f, -1.0f, maxX)));
+    if (x0 < x1) span(t.pixels + static_cast<size_t>(y) * t.width, yc, x0, x1);
+  }
 }
 }  // namespace
 
@@ -412,7 +441,7 @@ void SoftwareRasterizer::DrawTriangle(const Target& t, const DrawVertex& a, cons
     if (blend == BlendMode::None || (blend == BlendMode::Blend && fc.a == 255)) {
       const Color32 fill{fc.r, fc.g, fc.b, blend == BlendMode::None ? fc.a : uint8_t(255)};
       ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
-                  [fill](Color32* row, float, int x0, int x1) { std::fill(row + x0, row + x1, fill); });
+                  [fill](Color32* row, float, int x0, int x1) { FillRow(row, x0, x1, fill); });
     } else if (blend == BlendMode::Add) {
       ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
                   [fc](Color32* row, float, int x0, int x1) { FillSpan<BlendMode::Add>(row, x0, x1, fc); });
