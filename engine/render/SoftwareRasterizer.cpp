@@ -158,6 +158,16 @@ void DrawSpan(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterize
   if constexpr (!Textured && !FlatColor && Mode == BlendMode::None) return GradientSpan(row, x0, x1, s);
   const int fr = Clamp255(s.q[0] >> 16), fg = Clamp255(s.q[1] >> 16), fb = Clamp255(s.q[2] >> 16),
             fa = Clamp255(s.q[3] >> 16);
+  if constexpr (Textured && FlatColor) {
+    // White tints (glow copies, grain tiles, sprites) leave the texel's colour: x 255 / 255 is x.
+    if (fr == 255 && fg == 255 && fb == 255) {
+      for (int x = x0; x < x1; ++x, s.q[4] += s.step[4], s.q[5] += s.step[5]) {
+        const Color32 t = Bilinear ? SampleBilinear(*tex, s.q[4], s.q[5]) : SampleNearest(*tex, s.q[4], s.q[5]);
+        Put<Mode>(row[x], t.r, t.g, t.b, fa == 255 ? t.a : Mul255(fa, t.a));
+      }
+      return;
+    }
+  }
   for (int x = x0; x < x1; ++x) {
     int r, g, b, a;
     if constexpr (FlatColor) {
