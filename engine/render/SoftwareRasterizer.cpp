@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,18 +66,41 @@ inline Color32 SampleBilinear(const SoftwareRasterizer::Image& img, int32_t u, i
   v -= 1 << 15;
   const int x0 = u >> 16, y0 = v >> 16;
   const int wx = (u >> 8) & 255, wy = (v >> 8) & 255;
-  auto at = [&img](int x, int y) {
-    x = x < 0 ? 0 : (x >= img.width ? img.width - 1 : x);
-    y = y < 0 ? 0 : (y >= img.height ? img.height - 1 : y);
-    return img.pixels[static_cast<size_t>(y) * img.width + x];
+  auto clampX = [&img](int x) { return x < 0 ? 0 : (x >= img.width ? img.width - 1 : x); };
+  auto clampY = [&img](int y) { return y < 0 ? 0 : (y >= img.height ? img.height - 1 : y); };
+  const Color32* row0 = img.pixels + static_cast<size_t>(clampY(y0)) * img.width;
+  const Color32* row1 = img.pixels + static_cast<size_t>(clampY(y0 + 1)) * img.width;
+  const int xa = clampX(x0), xb = clampX(x0 + 1);
+#if defined(__SSE2__)
+  // Per channel: top = c00 (256 - wx) + c10 wx in one multiply-add of 16-bit pairs, then
+  // (top (256 - wy) + bottom wy + 32768) >> 16 in floats, exact: every value stays below 2^24.
+  const __m128i zero = _mm_setzero_si128(), weightsX = _mm_set1_epi32(wx << 16 | (256 - wx));
+  auto pairs = [&](const Color32* row) {
+    uint32_t left, right;
+    std::memcpy(&left, row + xa, 4);
+    std::memcpy(&right, row + xb, 4);
+    const __m128i wide = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)),
+                                                              _mm_cvtsi32_si128(static_cast<int>(right))),
+                                           zero);
+    return _mm_madd_epi16(_mm_unpacklo_epi16(wide, _mm_srli_si128(wide, 8)), weightsX);
   };
-  const Color32 p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+  const __m128 top = _mm_cvtepi32_ps(pairs(row0)), bottom = _mm_cvtepi32_ps(pairs(row1));
+  const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(static_cast<float>(256 - wy))),
+                                           _mm_mul_ps(bottom, _mm_set1_ps(static_cast<float>(wy)))),
+                                _mm_set1_ps(32768.0f));
+  const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+  const __m128i words = _mm_packs_epi32(channels, zero);
+  const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, zero)));
+  return Unpack(packed);
+#else
+  const Color32 p00 = row0[xa], p10 = row0[xb], p01 = row1[xa], p11 = row1[xb];
   auto mix = [wx, wy](int c00, int c10, int c01, int c11) {
     const int top = c00 * (256 - wx) + c10 * wx, bottom = c01 * (256 - wx) + c11 * wx;
     return static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
   };
   return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
           mix(p00.a, p10.a, p01.a, p11.a)};
+#endif
 }
 
 // One row of a triangle with interpolated attributes, all in 16.16 fixed point: colour
@@ -134,6 +158,16 @@ void DrawSpan(Color32* row, int x0, int x1, SpanStart s, const SoftwareRasterize
   if constexpr (!Textured && !FlatColor && Mode == BlendMode::None) return GradientSpan(row, x0, x1, s);
   const int fr = Clamp255(s.q[0] >> 16), fg = Clamp255(s.q[1] >> 16), fb = Clamp255(s.q[2] >> 16),
             fa = Clamp255(s.q[3] >> 16);
+  if constexpr (Textured && FlatColor) {
+    // White tints (glow copies, grain tiles, sprites) leave the texel's colour: x 255 / 255 is x.
+    if (fr == 255 && fg == 255 && fb == 255) {
+      for (int x = x0; x < x1; ++x, s.q[4] += s.step[4], s.q[5] += s.step[5]) {
+        const Color32 t = Bilinear ? SampleBilinear(*tex, s.q[4], s.q[5]) : SampleNearest(*tex, s.q[4], s.q[5]);
+        Put<Mode>(row[x], t.r, t.g, t.b, fa == 255 ? t.a : Mul255(fa, t.a));
+      }
+      return;
+    }
+  }
   for (int x = x0; x < x1; ++x) {
     int r, g, b, a;
     if constexpr (FlatColor) {
@@ -304,6 +338,16 @@ inline int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
+// row[x0, x1) = c: four pixels a store (a fill of a struct is a byte-sized loop otherwise).
+inline void FillRow(Color32* row, int x0, int x1, Color32 c) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(Pack(c)));
+  for (; x + 4 <= x1; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+  for (; x < x1; ++x) row[x] = c;
+}
+
 template <BlendMode Mode>
 void FillSpan(Color32* row, int x0, int x1, Color32 c) {
   for (int x = x0; x < x1; ++x) Put<Mode>(row[x], c.r, c.g, c.b, c.a);
@@ -344,7 +388,36 @@ void ForEachSpan(const SoftwareRasterizer::Target& t, const DrawVertex& top, con
                  const DrawVertex& bottom, int yBegin, int yEnd, Span&& span) {
   const float maxX = static_cast<float>(t.width) + 1.0f;
   const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
-  for (int y = yBegin; y < yEnd; ++y) {
+  int y = yBegin;
+#if defined(__SSE2__)
+  // Small triangles have more rows than pixels, and many rows hold no pixel centre: the row
+  // ends are worked out four rows at a time, lane by lane with the float operations of the
+  // loop below in the same order (min, max and clamp take their operands so that they answer
+  // as std::min, std::max and std::clamp do, NaN included), so the spans are the same.
+  auto edge = [](const Edge& e, __m128 yc) {
+    return _mm_add_ps(_mm_set1_ps(e.x0), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(e.y0)), _mm_set1_ps(e.slope)));
+  };
+  const __m128 half = _mm_set1_ps(0.5f), lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(maxX), midY = _mm_set1_ps(mid.y);
+  auto ceilClamped = [&](__m128 v) {
+    const __m128 c = _mm_min_ps(hi, _mm_max_ps(lo, _mm_sub_ps(v, half)));
+    const __m128i i = _mm_cvttps_epi32(c);
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(c, _mm_cvtepi32_ps(i))));
+  };
+  for (; y + 4 <= yEnd; y += 4) {
+    const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+    const __m128 xLong = edge(longEdge, yc);
+    const __m128 above = _mm_cmplt_ps(yc, midY);
+    const __m128 xShort = _mm_or_ps(_mm_and_ps(above, edge(upperEdge, yc)), _mm_andnot_ps(above, edge(lowerEdge, yc)));
+    alignas(16) int32_t lefts[4], rights[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lefts), ceilClamped(_mm_min_ps(xShort, xLong)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(rights), ceilClamped(_mm_max_ps(xShort, xLong)));
+    for (int k = 0; k < 4; ++k) {
+      const int x0 = std::max(0, lefts[k]), x1 = std::min(t.width, rights[k]);
+      if (x0 < x1) span(t.pixels + static_cast<size_t>(y + k) * t.width, static_cast<float>(y + k) + 0.5f, x0, x1);
+    }
+  }
+#endif
+  for (; y < yEnd; ++y) {
     const float yc = y + 0.5f;
     const float xLong = longEdge.At(yc);
     const float xShort = yc < mid.y ? upperEdge.At(yc) : lowerEdge.At(yc);
@@ -378,7 +451,7 @@ void SoftwareRasterizer::DrawTriangle(const Target& t, const DrawVertex& a, cons
     if (blend == BlendMode::None || (blend == BlendMode::Blend && fc.a == 255)) {
       const Color32 fill{fc.r, fc.g, fc.b, blend == BlendMode::None ? fc.a : uint8_t(255)};
       ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
-                  [fill](Color32* row, float, int x0, int x1) { std::fill(row + x0, row + x1, fill); });
+                  [fill](Color32* row, float, int x0, int x1) { FillRow(row, x0, x1, fill); });
     } else if (blend == BlendMode::Add) {
       ForEachSpan(t, top, mid, bottom, yBegin, yEnd,
                   [fc](Color32* row, float, int x0, int x1) { FillSpan<BlendMode::Add>(row, x0, x1, fc); });

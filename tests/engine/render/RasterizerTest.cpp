@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/SoftwareRasterizer.h"
@@ -140,6 +142,110 @@ TEST(RasterizerTest, UnblendedGradientsAreExactAtEverySpanLength) {
         EXPECT_NEAR(p.b, at(left.b, right.b), 1.5) << "width " << w << ", pixel " << x << ", " << y;
         EXPECT_NEAR(p.a, at(left.a, right.a), 1.5) << "width " << w << ", pixel " << x << ", " << y;
       }
+  }
+}
+
+// Every span case against a plain per-pixel reference (the colour, texel and blend worked out
+// in floats at each pixel centre), at spans of every length modulo four and clipped at both
+// sides of the target, over a background that differs pixel by pixel. Each case takes its own
+// fast path: flat fills, the alpha-only ramp, vertex colours, texel rows, point and bilinear
+// sampling, white and tinted colours, each blend mode.
+TEST(RasterizerTest, EverySpanCaseMatchesThePlainFormula) {
+  struct Case {
+    const char* name;
+    Color32 left, right;  // vertex colours at the quad's left and right sides
+    int texture;          // 0 none, else texture width (a texel a pixel when it equals the span)
+    bool bilinear;
+    BlendMode mode;
+  };
+  const Color32 white{255, 255, 255, 255}, red{250, 20, 10, 255}, glass{40, 200, 90, 128};
+  const Case cases[] = {
+      {"flat opaque", red, red, 0, false, BlendMode::None},
+      {"flat opaque blend", red, red, 0, false, BlendMode::Blend},
+      {"flat translucent", glass, glass, 0, false, BlendMode::Blend},
+      {"flat add", glass, glass, 0, false, BlendMode::Add},
+      {"alpha ramp", {40, 200, 90, 255}, {40, 200, 90, 0}, 0, false, BlendMode::Blend},
+      {"gradient opaque", {200, 10, 250, 40}, {10, 240, 0, 255}, 0, false, BlendMode::None},
+      {"gradient blend", {200, 10, 250, 40}, {10, 240, 0, 255}, 0, false, BlendMode::Blend},
+      {"texel row white", white, white, -1, false, BlendMode::Blend},
+      {"texel row tinted", glass, glass, -1, false, BlendMode::None},
+      {"texel row gradient", red, {10, 240, 130, 255}, -1, false, BlendMode::None},
+      {"texel row gradient blend", red, glass, -1, false, BlendMode::Blend},
+      {"point scaled", glass, glass, 5, false, BlendMode::Blend},
+      {"bilinear white", white, white, 5, true, BlendMode::Blend},
+      {"bilinear tinted add", glass, glass, 7, true, BlendMode::Add},
+      {"bilinear gradient", red, {10, 240, 130, 200}, 6, true, BlendMode::None},
+  };
+  const int width = 16, height = 2;
+  std::vector<Color32> background(width * height);
+  for (int i = 0; i < width * height; ++i)
+    background[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i * 11), static_cast<uint8_t>(i * 5), 255};
+  auto mul = [](double a, double b) { return a * b / 255.0; };
+  for (const Case& k : cases) {
+    for (int length : {4, 5, 6, 7, 8, 9, 10, 11}) {
+      for (int left : {2, -3, width - length + 3}) {  // inside, cut at the left side, cut at the right
+        const int tw = k.texture < 0 ? length : k.texture, th = 2;
+        std::vector<Color32> texels(static_cast<size_t>(std::max(tw, 1)) * th);
+        for (size_t i = 0; i < texels.size(); ++i)
+          texels[i] = {static_cast<uint8_t>(i * 53 + 7), static_cast<uint8_t>(i * 29), static_cast<uint8_t>(200 - i * 13),
+                       static_cast<uint8_t>(i % 3 == 0 ? 0 : 255 - i * 17)};
+        const SoftwareRasterizer::Image image{texels.data(), tw, th, k.bilinear};
+        Canvas c(width, height);
+        c.pixels = background;
+        const float x0 = static_cast<float>(left), x1 = static_cast<float>(left + length);
+        const DrawVertex quad[4] = {{x0, 0, k.left, 0, 0}, {x1, 0, k.right, 1, 0}, {x1, 2, k.right, 1, 1},
+                                    {x0, 2, k.left, 0, 1}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SoftwareRasterizer::DrawTriangles(c.target(), quad, 4, indices, 6, k.texture ? &image : nullptr, k.mode);
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const Color32 dst = background[y * width + x], got = c.At(x, y);
+            const std::string where = std::string(k.name) + ", length " + std::to_string(length) + " from " +
+                                      std::to_string(left) + ", pixel " + std::to_string(x) + ", " + std::to_string(y);
+            if (x < left || x >= left + length) {
+              EXPECT_EQ(got, dst) << where << " is outside";
+              continue;
+            }
+            const double f = (x + 0.5 - left) / length;
+            double src[4];
+            const uint8_t l[4] = {k.left.r, k.left.g, k.left.b, k.left.a}, r[4] = {k.right.r, k.right.g, k.right.b, k.right.a};
+            // Colours step in 16.16 fixed point and are cut to a level, as the rasteriser does.
+            for (int ch = 0; ch < 4; ++ch) src[ch] = std::floor(l[ch] + (r[ch] - l[ch]) * f);
+            if (k.texture) {
+              const double u = f * tw, v = (y + 0.5) / height * th;
+              double t[4];
+              auto texel = [&](int tx, int ty, int ch) {
+                const Color32 p = texels[std::clamp(ty, 0, th - 1) * tw + std::clamp(tx, 0, tw - 1)];
+                const uint8_t bytes[4] = {p.r, p.g, p.b, p.a};
+                return static_cast<double>(bytes[ch]);
+              };
+              for (int ch = 0; ch < 4; ++ch) {
+                if (!k.bilinear) {
+                  t[ch] = texel(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), ch);
+                  continue;
+                }
+                const double bu = u - 0.5, bv = v - 0.5, fx = bu - std::floor(bu), fy = bv - std::floor(bv);
+                const int tx = static_cast<int>(std::floor(bu)), ty = static_cast<int>(std::floor(bv));
+                const double top = texel(tx, ty, ch) * (1 - fx) + texel(tx + 1, ty, ch) * fx;
+                const double bottom = texel(tx, ty + 1, ch) * (1 - fx) + texel(tx + 1, ty + 1, ch) * fx;
+                t[ch] = top * (1 - fy) + bottom * fy;
+              }
+              for (int ch = 0; ch < 4; ++ch) src[ch] = mul(src[ch], t[ch]);
+            }
+            const uint8_t d[4] = {dst.r, dst.g, dst.b, dst.a}, g[4] = {got.r, got.g, got.b, got.a};
+            for (int ch = 0; ch < 4; ++ch) {
+              double want = src[ch];
+              if (k.mode == BlendMode::Blend)
+                want = ch == 3 ? src[3] + d[3] * (1 - src[3] / 255.0) : src[ch] * src[3] / 255.0 + d[ch] * (1 - src[3] / 255.0);
+              else if (k.mode == BlendMode::Add)
+                want = ch == 3 ? d[3] : std::min(255.0, d[ch] + mul(src[ch], src[3]));
+              // Bilinear weights are cut to 1/256ths and the blend weighs in 1/256ths too: a
+              // level each at most.
+              EXPECT_NEAR(g[ch], want, 2.0) << where << ", channel " << ch;
+            }
+          }
+      }
+    }
   }
 }
 
