@@ -23,7 +23,7 @@
 // not waiting) gives a meaningless ratio and was left out.
 //
 // Opaque runs of plain colour drawn without blending and the glow's cells reaching 16 pixels
-// less (a400012 and the commit after it, against 8d71ad3; Release, load 23-45, interleaved runs
+// less (against 8d71ad3, the tree before them; Release, load 23-45, interleaved runs
 // of `xvfb-run -n 31 -s "-screen 0 1280x720x24" bench_effectors --benchmark_filter=OpenGL`,
 // medians): the placement frame 4.60 against 5.18 bare frames in one set of three pairs and
 // 4.86 against 4.80 in another; the drag frame 5.0 against 5.06. Within this machine's noise,
