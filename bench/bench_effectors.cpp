@@ -21,6 +21,18 @@
 // drawn in runs, 33.1 ms, 4.8. The same frame without the glow pass measured 2.8 to 3.3 times
 // the bare frame in those conditions. A run whose bare frames came out at 0.05 ms (the present
 // not waiting) gives a meaningless ratio and was left out.
+//
+// Opaque runs of plain colour drawn without blending and the glow's cells reaching 16 pixels
+// less (against 8d71ad3, the tree before them; Release, load 23-45, interleaved runs
+// of `xvfb-run -n 31 -s "-screen 0 1280x720x24" bench_effectors --benchmark_filter=OpenGL`,
+// medians): the placement frame 4.60 against 5.18 bare frames in one set of three pairs and
+// 4.86 against 4.80 in another; the drag frame 5.0 against 5.06. Within this machine's noise,
+// as are the times. What moved for certain is the fill, counted per triangle on the device:
+// the placement frame fills 2.79 screens instead of 2.88 (the opaque backdrop 1.0, opaque
+// plain colour drawn without blending 0.34, blended 1.37 instead of 1.80, added 0.08), its
+// small glow images 0.11 more. The same frame without the glow pass (same runs) gave 3.1 bare
+// frames: the goal of 2.5 is below what this frame's own content costs on llvmpipe, where a
+// bare frame fills one screen and the frame nearly three.
 
 #include <benchmark/benchmark.h>
 

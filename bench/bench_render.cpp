@@ -5,7 +5,11 @@
 // results in milliseconds per frame ("n/a" when that renderer is not available).
 // Each frame is also given as a ratio to a bare frame (clear, one full-screen textured quad,
 // present) drawn between its frames on the same device: the floor of any frame there, and a
-// figure a busy machine moves far less than the time. Goal: at most 2.5.
+// figure a busy machine moves far less than the time. Goal: at most 2.5. Measured (Release,
+// load 22-46, interleaved runs of `xvfb-run -n 31 -s "-screen 0 1280x720x24" bench_render
+// --benchmark_filter=OpenGL`, medians of three): 8d71ad3 3.25 bare frames (16.2 ms), with
+// opaque plain colour drawn without blending 2.85 (17.7 ms), within the machine's noise: this
+// frame's shapes come from the shape atlas and blend as they did.
 // BM_BuildWorldList times the engine's own share of the accelerated frame (the world's draw
 // list, without drawing): a figure that Mesa's threads and a busy host do not move.
 

@@ -25,6 +25,9 @@ namespace {
 constexpr float kStartWorkScreens = 0.75f;
 // Setting up and walking a triangle costs about as much as filling this many pixels.
 constexpr float kTriangleWorkPixels = 32.0f;
+// A run of opaque triangles this large (pixels) pays for the draw that drawing it without
+// blending adds.
+constexpr float kOpaqueRunPixels = 4096.0f;
 
 static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 
@@ -166,31 +169,76 @@ void SdlRenderDevice::Submit(const DrawList& list) {
     Entry* e = source ? Bind(*source) : nullptr;
     if (source && !e) continue;
     last = source;
-    SDL_Texture* texture = e ? e->sdl : nullptr;
-    if (!e) {
-      SDL_SetRenderDrawBlendMode(renderer_, ToSdl(b.blend));
-    } else if (e->blendMode != static_cast<int>(b.blend)) {
-      SDL_SetTextureBlendMode(texture, ToSdl(b.blend));
-      e->blendMode = static_cast<int>(b.blend);
-    }
+    SetBlend(e, b.blend);
     if (!glFlush_) {
-      Draw(b, texture, fixedUv, b.indices.data(), count);
+      Draw(b, e ? e->sdl : nullptr, fixedUv, b.indices.data(), count);
       continue;
     }
-    // Hand over the triangles that can show in parts of about `budget` pixels of work, starting
-    // the GPU on each.
-    shown_.clear();
-    for (int i = 0; i < count; i += 3) {
-      if (!MayCoverSample(b, i)) continue;
-      shown_.insert(shown_.end(), b.indices.begin() + i, b.indices.begin() + i + 3);
-      queuedWork_ += TriangleWork(b, i);
-      if (queuedWork_ < budget) continue;
-      Draw(b, texture, fixedUv, shown_.data(), static_cast<int>(shown_.size()));
-      shown_.clear();
-      StartQueued();
-    }
-    if (!shown_.empty()) Draw(b, texture, fixedUv, shown_.data(), static_cast<int>(shown_.size()));
+    HandOver(b, e, fixedUv, count, budget);
   }
+}
+
+void SdlRenderDevice::SetBlend(Entry* e, BlendMode mode) {
+  if (!e) {
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(mode));
+  } else if (e->blendMode != static_cast<int>(mode)) {
+    SDL_SetTextureBlendMode(e->sdl, ToSdl(mode));
+    e->blendMode = static_cast<int>(mode);
+  }
+}
+
+void SdlRenderDevice::HandOver(const DrawBatch& b, Entry* e, const float* fixedUv, int count, float budget) {
+  SDL_Texture* texture = e ? e->sdl : nullptr;
+  // Blending an opaque colour gives the colour itself, but costs llvmpipe a read of every pixel
+  // underneath, and only unblended geometry lets it skip what a tile covered whole hides. So a
+  // blended batch of plain colours (untextured, or on an atlas's white block) draws its large
+  // runs of opaque triangles without blending; a short run stays in its neighbours' draw, as
+  // each change of mode costs a draw.
+  const bool split = b.blend == BlendMode::Blend && (!texture || fixedUv);
+  BlendMode mode = b.blend;  // of the triangles in shown_
+  int runEnd = 0;            // where the run the triangle at i lies in ends
+  bool runOpaque = false;
+  shown_.clear();
+  const auto flush = [&] {
+    if (shown_.empty()) return;
+    SetBlend(e, mode);
+    Draw(b, texture, fixedUv, shown_.data(), static_cast<int>(shown_.size()));
+    shown_.clear();
+  };
+  // Hand over the triangles that can show in parts of about `budget` pixels of work, starting
+  // the GPU on each.
+  for (int i = 0; i < count; i += 3) {
+    if (split && i >= runEnd) runEnd = OpaqueRunEnd(b, i, count, runOpaque);
+    if (!MayCoverSample(b, i)) continue;
+    const BlendMode want = split && runOpaque ? BlendMode::None : b.blend;
+    if (want != mode) {
+      flush();
+      mode = want;
+    }
+    shown_.insert(shown_.end(), b.indices.begin() + i, b.indices.begin() + i + 3);
+    queuedWork_ += TriangleWork(b, i);
+    if (queuedWork_ < budget) continue;
+    flush();
+    StartQueued();
+  }
+  flush();
+}
+
+int SdlRenderDevice::OpaqueRunEnd(const DrawBatch& b, int first, int count, bool& opaque) {
+  const int n = static_cast<int>(b.vertices.size());
+  const auto solid = [&](int i) {
+    for (int k = i; k < i + 3; ++k)
+      if (b.indices[k] < 0 || b.indices[k] >= n || b.vertices[b.indices[k]].color.a != 255) return false;
+    return true;
+  };
+  int end = first;
+  float area = 0;
+  while (end < count && solid(end)) {
+    area += TriangleWork(b, end) - kTriangleWorkPixels;
+    end += 3;
+  }
+  opaque = area >= kOpaqueRunPixels;
+  return std::max(end, first + 3);
 }
 
 bool SdlRenderDevice::CoversNoSample(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, int width, int height) {

@@ -19,6 +19,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture;
+enum class BlendMode;
 struct DrawBatch;
 struct DrawVertex;
 
@@ -68,6 +69,15 @@ class SdlRenderDevice : public RenderDevice {
   /// Queues the `count` indices at `indices` (into b's vertices), every vertex at `fixedUv`
   /// when it is set.
   void Draw(const DrawBatch& b, SDL_Texture* texture, const float* fixedUv, const int* indices, int count);
+  /// Sets `mode` on SDL's draw state, or on the texture of `e` when it is set.
+  void SetBlend(Entry* e, BlendMode mode);
+  /// Queues the triangles of `b` that can colour a pixel, starting the GPU every `budget` pixels
+  /// of work; large runs of opaque plain colour in a blended batch draw without blending.
+  void HandOver(const DrawBatch& b, Entry* e, const float* fixedUv, int count, float budget);
+  /// The end (an index into b.indices) of the run of triangles of opaque vertex colours that
+  /// starts at `first`, or of the triangle there when it is not opaque; `opaque` tells whether
+  /// the run is large enough to draw without blending.
+  static int OpaqueRunEnd(const DrawBatch& b, int first, int count, bool& opaque);
   /// Whether the triangle at b.indices[first] may colour a pixel of the target (see
   /// CoversNoSample; a triangle with a bad index is kept for SDL to refuse).
   bool MayCoverSample(const DrawBatch& b, int first) const;

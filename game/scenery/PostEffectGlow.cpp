@@ -39,10 +39,13 @@ void PostEffectGlow::OnRenderOver(const engine::PostEffectTarget& destination) {
     destination.Blit(*blurred, material.get());
     return;
   }
-  // The halo reaches a small pixel from what was drawn small, one more through the blur and one
-  // through the stretch; a cell more is the fade.
-  const float reach = static_cast<float>((engine::PostGlowShader::Reach(*material) + 2) * kShrink +
-                                         engine::PostGlowShader::kCell);
+  // The halo reaches the blur's taps and one small pixel more through the stretch: 16 screen
+  // pixels at the content's blur. The cells fade out over their outer ring, and only half a
+  // cell more keeps the whole halo: what the ring's fade takes from its faint end is under a
+  // level even for white on black (a test checks every alignment to the cells). Each pixel of
+  // reach costs a blended, filtered pixel of the screen per pixel of outline.
+  const float reach = static_cast<float>((engine::PostGlowShader::Reach(*material) + 1) * kShrink +
+                                         engine::PostGlowShader::kCell / 2);
   engine::PostGlowShader::MarkCells(*destination.view, reach, destination.width, destination.height, cells_, cols_, rows_);
   engine::PostGlowShader::AddOverCells(*destination.list, *blurred, engine::PostGlowShader::Share(*material), cells_,
                                        cols_, rows_, destination.width, destination.height);

@@ -168,10 +168,71 @@ void ExpectUntexturedColoursAfterAnAtlas(engine::RenderDevice& device) {
   EXPECT_NEAR(blended.b, 125, 2) << device.driverName();
 }
 
+// On OpenGL a blended batch of plain colours draws its large runs of opaque triangles without
+// blending: the picture stays that of every triangle blended in order, see-through ones between
+// and over the opaque runs, short runs, a quad half opaque and half not, and the same batch
+// drawn on an atlas's white block. Checked on SDL's software renderer and on OpenGL.
+void ExpectOpaqueRunsBlendAsBefore(engine::RenderDevice& device) {
+  engine::Texture atlas(8, 8, "Atlas");
+  atlas.SetPixels(std::vector<Color32>(8 * 8, Color32{255, 255, 255, 255}));
+  atlas.Apply();
+  atlas.whiteTexel = engine::Vector2(0.5f, 0.5f);
+  const Color32 red{255, 0, 0, 255}, halfBlue{0, 0, 255, 128}, green{0, 255, 0, 255}, quarterWhite{255, 255, 255, 64};
+  auto quad = [](engine::DrawBatch& b, float x0, float y0, float x1, float y1, Color32 c, Color32 second) {
+    const int base = static_cast<int>(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), {{x0, y0, c, 0, 0}, {x1, y0, c, 1, 0}, {x1, y1, c, 1, 1},
+                                         {x0, y0, second, 0, 0}, {x1, y1, second, 1, 1}, {x0, y1, second, 0, 1}});
+    for (int k = 0; k < 6; ++k) b.indices.push_back(base + k);
+  };
+  auto fill = [&](engine::DrawBatch& b, float top) {
+    quad(b, 0, top, 100, top + 80, red, red);                       // an opaque run of 8000 pixels
+    quad(b, 50, top, 150, top + 80, halfBlue, halfBlue);            // see-through over it
+    quad(b, 120, top + 10, 220, top + 80, green, green);           // opaque over that, 7000 pixels
+    quad(b, 200, top, 240, top + 80, quarterWhite, quarterWhite);  // see-through over the green
+    quad(b, 250, top, 260, top + 20, green, green);                 // a short opaque run
+    quad(b, 262, top, 282, top + 80, halfBlue, green);              // half see-through, half opaque
+  };
+  engine::DrawList list;
+  list.AddQuad(engine::Rect(0, 0, 320, 180), Color32{255, 255, 255, 255}, nullptr, engine::BlendMode::None);
+  fill(list.BatchFor(nullptr, engine::BlendMode::Blend), 0);
+  quad(list.BatchFor(&atlas, engine::BlendMode::Blend), 300, 0, 320, 10, red, red);
+  fill(list.BatchFor(nullptr, engine::BlendMode::Blend), 90);  // samples the atlas's white block
+  device.SetTarget(nullptr);
+  device.Clear(Color::black());
+  device.Submit(list);
+  Frame f;
+  ASSERT_TRUE(device.ReadPixels(f.pixels, f.width, f.height));
+  ASSERT_GE(f.width, 320);
+  ASSERT_GE(f.height, 180);
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color32 expected;
+  };
+  const Probe probes[] = {
+      {"the opaque run", 20, 40, red},
+      {"see-through over the opaque run", 70, 40, {127, 0, 128, 255}},
+      {"see-through over the white", 140, 5, {127, 127, 255, 255}},
+      {"opaque over the see-through", 130, 40, green},
+      {"see-through over the opaque", 210, 40, {64, 255, 64, 255}},
+      {"the short opaque run", 252, 3, green},
+      {"the half see-through quad, see-through half", 268, 4, {127, 127, 255, 255}},
+      {"the half see-through quad, opaque half", 264, 76, green},
+  };
+  for (int top : {0, 90})
+    for (const Probe& p : probes) {
+      const Color32 c = f.pixels[static_cast<size_t>(p.y + top) * f.width + p.x];
+      EXPECT_NEAR(c.r, p.expected.r, 2) << p.what << " at " << top << ", " << device.driverName();
+      EXPECT_NEAR(c.g, p.expected.g, 2) << p.what << " at " << top << ", " << device.driverName();
+      EXPECT_NEAR(c.b, p.expected.b, 2) << p.what << " at " << top << ", " << device.driverName();
+    }
+}
+
 TEST_F(BackendTest, UntexturedGeometryAfterAnAtlasKeepsItsColours) {
   auto device = engine::SdlRenderDevice::Create(window, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   ASSERT_NE(device, nullptr) << SDL_GetError();
   ExpectUntexturedColoursAfterAnAtlas(*device);
+  ExpectOpaqueRunsBlendAsBefore(*device);
 }
 
 // With a display (run the tests under xvfb-run without SDL_VIDEODRIVER=dummy), OpenGL must draw
@@ -206,6 +267,7 @@ TEST_F(RenderTest, OpenGlDrawsWhatTheRasteriserDraws) {
   Render();  // unturned shapes move to their exact entries once their size held for a frame
   const Frame ours = Render();
   ExpectUntexturedColoursAfterAnAtlas(*gl);
+  ExpectOpaqueRunsBlendAsBefore(*gl);
   auto glRenderer = engine::Renderer::Create(std::move(gl));
   glRenderer->RenderFrame();
   Frame theirs;

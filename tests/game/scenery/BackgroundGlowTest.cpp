@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,40 @@ TEST_F(GlowPassTest, HaloAtEdgesFlatAreasKept) {
   glow->glowFade = 1;
   renderer->UsePassImages(false);
   EXPECT_EQ(Grey(Render(), 41, 45), 0);
+}
+
+// The glow blends only over the cells near what was drawn: the halo of a small shape must lie
+// wholly inside them, at full share, so the frame is the one the glow over the whole screen
+// gives (an invisible quad over the screen marks every cell).
+TEST_F(GlowPassTest, CellsHoldTheWholeHalo) {
+  renderer->UsePassImages(true);
+  auto* shape = engine::GameObject::Find("Box")->GetComponent<engine::VectorShape>();
+  auto* veil = engine::GameObject::Create("Veil")->AddComponent<engine::VectorShape>();
+  veil->shape = engine::ShapeKind::RoundedBox;
+  veil->size = {40, 20};
+  veil->cornerRadius = 0;
+  veil->color = engine::Color(1, 1, 1, 1.0f / 1024);
+  veil->transform()->SetPosition({0, 0, 1});
+  const auto frame = [&](bool veiled) {
+    veil->gameObject()->SetActive(veiled);
+    Render();  // the halo follows the image a frame late
+    return Render();
+  };
+  // Shapes large and small, moved by fractions of a cell (9 pixels a unit, cells of 16).
+  for (engine::Vector2 size : {engine::Vector2(5, 3), engine::Vector2(1, 1), engine::Vector2(0.2f, 3)})
+    for (int shift = 0; shift < 16; ++shift) {
+      shape->size = size;
+      shape->transform()->SetPosition({shift / 9.0f, (shift * 7 % 16) / 9.0f, 0});
+      const auto cells = frame(false), everywhere = frame(true);
+      int haloPixels = 0, worst = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          worst = std::max(worst, std::abs(Grey(cells, x, y) - Grey(everywhere, x, y)));
+          haloPixels += Grey(cells, x, y) > 1 && Grey(cells, x, y) < 250;
+        }
+      EXPECT_LE(worst, 1) << "a shape of " << size.x << " x " << size.y << " moved " << shift << " pixels";
+      EXPECT_GT(haloPixels, 40);  // the shape and its halo drew
+    }
 }
 
 TEST_F(GlowPassTest, NoiseLaysAFaintGrainOverTheHalo) {
