@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -172,6 +173,19 @@ bool Input::pointerIsTouch() {
   return g.touchSupported;
 }
 
+const std::string& Input::inputString() {
+  static const std::string none;
+  return G().blocked ? none : G().state.inputString();
+}
+Vector2 Input::mouseScrollDelta() { return G().blocked ? Vector2::zero() : G().state.mouseScrollDelta(); }
+
+void Input::StartTextInput() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+void Input::StopTextInput() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
 bool Input::GetKey(KeyCode key) { return !G().blocked && G().state.GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return !G().blocked && G().state.GetKeyDown(key); }
 bool Input::GetKeyUp(KeyCode key) { return !G().blocked && G().state.GetKeyUp(key); }
@@ -210,6 +224,19 @@ void Input::FeedEvent(const SDL_Event& event) {
       if (button < 0) return;
       g.state.Queue({event.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp, button,
                      FromWindow(event.button.x, event.button.y)});
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      InputEvent e{K::Scroll, 0, {event.wheel.preciseX * flip, event.wheel.preciseY * flip}};
+      g.state.Queue(e);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      InputEvent e{K::Text, 0, {}};
+      std::strncpy(e.text.data(), event.text.text, e.text.size() - 1);
+      g.state.Queue(e);
       return;
     }
     case SDL_FINGERDOWN:

@@ -1,6 +1,7 @@
 #include "engine/input/InputState.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -46,6 +47,8 @@ void InputState::Queue(const InputEvent& e) {
 void InputState::BeginFrame() {
   for (Button& b : mouse_) b.down = b.up = false;
   for (Button& b : keys_) b.down = b.up = false;
+  text_.clear();
+  scroll_ = Vector2::zero();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -76,6 +79,8 @@ InputState::Channel InputState::ChannelOf(const InputEvent& e) {
     case K::ButtonUp: return {0, 0};
     case K::KeyDown:
     case K::KeyUp: return {1, e.code};
+    case K::Text:
+    case K::Scroll: return {3, 0};
     default: return {2, e.code};
   }
 }
@@ -114,6 +119,11 @@ bool InputState::Apply(const InputEvent& e) {
       Button& b = keys_[Index(key)];
       return e.kind == K::KeyDown ? Press(b) : Release(b);
     }
+    case K::Text:
+      // Typed text adds up within a frame: nothing to see twice.
+      text_.append(e.text.data(), strnlen(e.text.data(), e.text.size()));
+      return true;
+    case K::Scroll: scroll_ += e.position; return true;
     default: return ApplyTouch(e);
   }
 }
