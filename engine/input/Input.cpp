@@ -35,6 +35,7 @@ struct InputGlobals {
   bool touchSupported = false;
   bool blocked = false;
   bool unblockAtNextFrame = false;
+  bool textInput = false;
 };
 
 InputGlobals& G() {
@@ -180,11 +181,14 @@ const std::string& Input::inputString() {
 Vector2 Input::mouseScrollDelta() { return G().blocked ? Vector2::zero() : G().state.mouseScrollDelta(); }
 
 void Input::StartTextInput() {
+  G().textInput = true;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 void Input::StopTextInput() {
+  G().textInput = false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
+bool Input::textInputActive() { return G().textInput; }
 
 bool Input::GetKey(KeyCode key) { return !G().blocked && G().state.GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return !G().blocked && G().state.GetKeyDown(key); }
@@ -283,6 +287,7 @@ void Input::Reset() {
   g.fingers.clear();
   g.touchSupported = false;
   g.blocked = g.unblockAtNextFrame = false;
+  g.textInput = false;
 }
 
 }  // namespace engine

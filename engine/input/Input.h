@@ -63,6 +63,9 @@ class Input {
   /// (typed text arrives either way on a desktop).
   static void StartTextInput();
   static void StopTextInput();
+  /// A text field has the keyboard: keys that type (Space, letters, Enter) are its own, not
+  /// shortcuts of the screen around it.
+  static bool textInputActive();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

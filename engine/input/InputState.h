@@ -5,6 +5,7 @@
 // change and everything after it for that control waits for the next frame. Controls are the
 // mouse (its buttons and position together), each key, and each finger.
 //
+// Typed text keeps its order with the keys (a Backspace after a letter takes that letter).
 // Touches keep their order of arrival. The first finger down while no other finger leads also
 // drives mouse button 0 and the mouse position, so pointer code works on touch screens.
 

@@ -438,6 +438,24 @@ TEST_F(InputTest, TypedTextAndTheWheelLastOneFrame) {
     if (f == 1) EXPECT_EQ(Input::mouseScrollDelta().y, 0) << "blocked";
   });
   EXPECT_EQ(seen, longText);
+
+  // A letter, Backspace, another letter in one frame: read frame by frame as a text field reads
+  // (text, then the key), the first letter goes and the second stays.
+  Input::Reset();
+  text.text.text[0] = 'a';
+  text.text.text[1] = 0;
+  Input::FeedEvent(text);
+  Input::FeedEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  Input::FeedEvent(Key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE));
+  text.text.text[0] = 'b';
+  Input::FeedEvent(text);
+  std::string field;
+  for (int f = 0; f < 4; ++f) {
+    Input::BeginFrame();
+    field += Input::inputString();
+    if (Input::GetKeyDown(KeyCode::Backspace) && !field.empty()) field.pop_back();
+  }
+  EXPECT_EQ(field, "b");
 }
 
 }  // namespace
