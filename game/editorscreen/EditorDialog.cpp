@@ -14,7 +14,8 @@
 namespace game {
 
 namespace {
-constexpr float kBoxWidth = 1000, kBoxHeight = 460, kFieldHeight = 90;
+// A question needs no room for the field and its message.
+constexpr float kBoxWidth = 1000, kBoxHeight = 460, kQuestionHeight = 320, kFieldHeight = 90;
 }  // namespace
 
 void EditorDialog::Create(engine::RectTransform* parent) {
@@ -58,6 +59,7 @@ void EditorDialog::Show(bool withField) {
   if (!layer_) return;
   message_->text.clear();
   fieldPanel_->gameObject()->SetActive(withField);
+  box_->SetSizeDelta({kBoxWidth, withField ? kBoxHeight : kQuestionHeight});
   EditorUi::SetButtonText(yes_.get(), EditorUi::Str(withField ? "Dialog_Ok" : "Dialog_Yes"));
   EditorUi::SetButtonText(no_.get(), EditorUi::Str(withField ? "Dialog_Cancel" : "Dialog_No"));
   layer_->gameObject()->SetActive(true);

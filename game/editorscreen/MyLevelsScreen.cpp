@@ -22,6 +22,8 @@ namespace {
 /// The last three bottom buttons turn the pages.
 constexpr size_t kPageButtons = 3;
 constexpr float kRowHeight = 92, kRowGap = 12, kListTop = 170, kListBottom = 130;
+/// The name's part of a row; the state line and the four buttons share the rest.
+constexpr float kNameShare = 0.24f;
 }  // namespace
 
 void MyLevelsScreen::Reflect(engine::TypeBuilder<MyLevelsScreen>& t) {
@@ -88,6 +90,7 @@ void MyLevelsScreen::Show() {
   }
   transform()->SetAsLastSibling();
   dialog_.Close();
+  Say("");  // what was said on the last visit is old news
   Relist();
 }
 
@@ -223,7 +226,7 @@ void MyLevelsScreen::Rebuild() {
     auto* rt = panel->gameObject()->GetComponent<engine::RectTransform>();
     EditorUi::Place(rt, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(i - first) * (kRowHeight + kRowGap)}, {width, kRowHeight});
     engine::Text* name = EditorUi::Label(rt, "Name", info.title, 34);
-    EditorUi::Place(name->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28, 0}, {width * 0.3f, kRowHeight});
+    EditorUi::Place(name->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28, 0}, {width * kNameShare, kRowHeight});
     engine::Text* state = EditorUi::Label(rt, "State", StateText(info), 24);
     state->color = broken ? engine::Color{1, 0.6f, 0.55f, 1}
                    : info.state == PlayerLevelInfo::State::Draft ? EditorUi::kWarning
@@ -254,8 +257,8 @@ void MyLevelsScreen::Rebuild() {
       for (const EditorProblem& problem : info.problems) playable = playable && problem.field.rfind("Level.", 0) == 0;
       if (!playable && play) play->SetInteractableImmediate(false);
     }
-    EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * 0.3f, 0},
-                    {std::max(width * 0.7f - 40 - right, 80.0f), kRowHeight - 8});
+    EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * kNameShare, 0},
+                    {std::max(width * (1 - kNameShare) - 40 - right, 80.0f), kRowHeight - 8});
     rows_.emplace_back(panel->gameObject());
   }
   if (pageButton_) EditorUi::SetButtonText(pageButton_.get(), std::to_string(page_ + 1) + " / " + std::to_string(pages));
