@@ -226,7 +226,7 @@ const std::vector<std::pair<std::string, std::string>>& LevelValidator::MessageT
       {"Problem_NoPartner", "the portal has no partner portal"},
       {"Problem_PartnerElsewhere", "its partner {0} leads to another portal"},
       {"Problem_PortalOutside", "a portal of the pair is outside the view"},
-      {"Problem_Outside", "{0} is outside the view (x within ±8.9, y within ±5)"},
+      {"Problem_Outside", "{0} is outside the view (x within -8.9..8.9, y within -5..5)"},
       {"Problem_SameName", "another object has the same name; a path names the first one only"},
       {"Problem_NoEffectors", "the level has no \"Effectors\" object to hold the placed effectors"},
       {"Problem_BadSlot", "{0} names no slot of Data.levels (1..{1})"},
