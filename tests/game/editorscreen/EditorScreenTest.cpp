@@ -65,6 +65,16 @@ class EditorScreenTest : public menutest::MenuWorld {
   }
 
   fs::path LevelsDir() const { return dataDir / game::PlayerLevelStore::kFolderName; }
+
+  /// "Test", the level shown, then Escape back to the editor.
+  static void TestAndLeave() {
+    ClickTool("Test");
+    ASSERT_TRUE(editor().testing()) << editor().message();
+    ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
+    Settle();
+    Escape();
+    ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  }
 };
 
 // The whole round: a level built from the palette, an object dragged, the bar filled, saved,
@@ -206,12 +216,7 @@ TEST_F(EditorScreenTest, LevelWithProblemsNamesTheObjectIsSavedAsDraftAndPlaysOn
   // is how a solution gets recorded. Escape brings the game back to the editor.
   Place(EditorKind::Finish, {5, -3});
   Place(EditorKind::StarBig, {0, 0});
-  ClickTool("Test");
-  ASSERT_TRUE(editor().testing()) << editor().message();
-  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
-  Settle();
-  Escape();
-  ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  ASSERT_NO_FATAL_FAILURE(TestAndLeave());
   EXPECT_FALSE(editor().lastRun().finished);
 }
 
@@ -427,12 +432,7 @@ TEST_F(EditorScreenTest, AZoomedViewPicksAndDragsInWorldUnits) {
 
   const float zoom = editor().zoom();
   const game::EditorPoint centre = editor().viewCentre();
-  ClickTool("Test");
-  ASSERT_TRUE(editor().testing()) << editor().message();
-  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
-  Settle();
-  Escape();
-  ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  ASSERT_NO_FATAL_FAILURE(TestAndLeave());
   Settle();
   EXPECT_EQ(editor().zoom(), zoom);
   EXPECT_EQ(editor().viewCentre(), centre);
