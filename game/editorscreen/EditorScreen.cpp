@@ -888,7 +888,7 @@ bool EditorScreen::ViewInput() {
 void EditorScreen::TouchInput() {
   const int id = editor_.selected();
   const EditorObject* object = editor_.document().Find(id);
-  if (Input::touchCount() < 2 || (!object && drag_ != Drag::ViewPinch)) {
+  if (Input::touchCount() < 2) {
     if (drag_ == Drag::Pinch) PointerUp();
     if (drag_ == Drag::ViewPinch) drag_ = Drag::None;
     return;
@@ -918,7 +918,10 @@ void EditorScreen::TouchInput() {
 // Two fingers with nothing selected pan and pinch the view: the world point under their middle
 // when they came down stays under their middle.
 void EditorScreen::ViewPinch() {
-  const Vector2 a = Input::GetTouch(0).position, b = Input::GetTouch(1).position;
+  const engine::Touch ta = Input::GetTouch(0), tb = Input::GetTouch(1);
+  const auto lifted = [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled; };
+  if (lifted(ta) || lifted(tb)) return;  // a lifted finger's last place is no pinch
+  const Vector2 a = ta.position, b = tb.position;
   const Vector2 middle = (a + b) * 0.5f;
   const float distance = std::max((b - a).magnitude(), 1.0f);
   if (drag_ != Drag::ViewPinch) {

@@ -443,3 +443,33 @@ TEST_F(EditorScreenTest, AZoomedViewPicksAndDragsInWorldUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two fingers with nothing selected move the view, not the level: spread apart they zoom about
+// their middle, and the world point under it stays under it.
+TEST_F(EditorScreenTest, TwoFingersWithNothingSelectedZoomAndPanTheView) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  const int star = Place(EditorKind::StarNormal, {3, 2});
+  editor().editor().Select(0);
+  const std::string before = document().ToText();
+  const engine::Vector2 middle = editor().ScreenOf({-2, 0}), spread{60, 0};
+  engine::ScriptedInput fingers;
+  fingers.Touch(0, 0, middle - spread).Touch(0, 1, middle + spread);
+  for (int f = 1; f <= 6; ++f) {
+    const float k = 1 + f / 6.0f;  // to twice the distance, the middle moved 40 pixels up
+    const engine::Vector2 m = middle + engine::Vector2{0, 40.0f * f / 6};
+    fingers.TouchMove(f, 0, m - spread * k).TouchMove(f, 1, m + spread * k);
+  }
+  const engine::Vector2 last = middle + engine::Vector2{0, 40};
+  // One finger lifts away from where it was (its last place is no pinch), the other a frame later.
+  fingers.TouchEnd(8, 1, middle).TouchEnd(9, 0, last - spread * 2);
+  engine::Input::SetScript(fingers);
+  Step(12);
+  EXPECT_NEAR(editor().zoom(), 2, 0.02);
+  EXPECT_NEAR((editor().ScreenOf({-2, 0}) - (middle + engine::Vector2{0, 40})).magnitude(), 0, 1.5);
+  EXPECT_EQ(document().ToText(), before) << "the level is untouched";
+  EXPECT_EQ(document().Find(star)->position, (game::EditorPoint{3, 2}));
+}
+
+}  // namespace
