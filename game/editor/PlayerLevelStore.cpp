@@ -61,6 +61,10 @@ std::string PlayerLevelStore::SafeFileName(std::string_view userName) {
   return out + std::string(kExtension);
 }
 
+std::string PlayerLevelStore::TitleOf(std::string_view fileName) {
+  return std::string(fileName.ends_with(kExtension) ? fileName.substr(0, fileName.size() - kExtension.size()) : fileName);
+}
+
 bool PlayerLevelStore::IsValidFileName(std::string_view name) {
   if (name.size() <= kExtension.size() || name.size() > kMaxFileNameLength || !name.ends_with(kExtension)) return false;
   if (name.front() == '.' || name.find("..") != std::string_view::npos) return false;

@@ -47,6 +47,8 @@ class PlayerLevelStore {
   /// characters one '_', no leading dot, at most kMaxNameLength bytes (whole UTF-8 characters),
   /// ".json" added. "level" for a name with nothing left.
   static std::string SafeFileName(std::string_view userName);
+  /// The name to show for a file name: without ".json".
+  static std::string TitleOf(std::string_view fileName);
   /// A file name as listed: plain, ends in ".json", no separator, no "..", not hidden.
   static bool IsValidFileName(std::string_view fileName);
   /// SafeFileName(userName), numbered ("name-2.json") past the files already there.

@@ -379,12 +379,14 @@ void EditorScreen::FrameCamera() {
   camera->transform()->SetPosition({pan_.x, pan_.y - (centreY - size.y * 0.5f) / pixelsPerUnit, cameraPosition_.z});
 }
 
-float EditorScreen::FittedPixelsPerUnit() const { return fittedPixelsPerUnit_; }
-Vector2 EditorScreen::BandCentre() const { return bandCentre_; }
-
 void EditorScreen::Fit() {
   zoom_ = 1;
   pan_ = {};
+  Reframe();
+}
+
+void EditorScreen::Reframe() {
+  pan_ = {std::clamp(pan_.x, -kMaxPan, kMaxPan), std::clamp(pan_.y, -kMaxPan, kMaxPan)};
   framedFor_ = {-1, -1};
   FrameCamera();
 }
@@ -395,17 +397,13 @@ void EditorScreen::ZoomAt(Vector2 screen, float factor) {
   const Vector2 world = pan_ + d * (1 / (fittedPixelsPerUnit_ * zoom_));
   zoom_ = std::clamp(zoom_ * factor, kMinZoom, kMaxZoom);
   pan_ = world - d * (1 / (fittedPixelsPerUnit_ * zoom_));
-  pan_ = {std::clamp(pan_.x, -kMaxPan, kMaxPan), std::clamp(pan_.y, -kMaxPan, kMaxPan)};
-  framedFor_ = {-1, -1};
-  FrameCamera();
+  Reframe();
 }
 
 void EditorScreen::PanBy(Vector2 pixels) {
   if (fittedPixelsPerUnit_ <= 0) return;
   pan_ = pan_ - pixels * (1 / (fittedPixelsPerUnit_ * zoom_));
-  pan_ = {std::clamp(pan_.x, -kMaxPan, kMaxPan), std::clamp(pan_.y, -kMaxPan, kMaxPan)};
-  framedFor_ = {-1, -1};
-  FrameCamera();
+  Reframe();
 }
 
 void EditorScreen::RestoreCamera() {
@@ -581,16 +579,18 @@ void EditorScreen::Rename() {
 
 std::string EditorScreen::RenameTo(const std::string& typed) {
   if (!store_.usable()) return EditorUi::Str("Editor_NoDataFolder");
-  auto stem = [](const std::string& file) { return file.substr(0, file.size() - 5); };  // without ".json"
   if (fileName_.empty()) {
     // A level never saved is saved under the new name at once.
     const std::string target = PlayerLevelStore::SafeFileName(typed);
     std::error_code ec;
-    if (std::filesystem::exists(store_.PathOf(target), ec)) return EditorUi::Str("Rename_Taken", {stem(target)});
+    if (std::filesystem::exists(store_.PathOf(target), ec))
+      return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(target)});
+    const std::string before = baseName_;
     fileName_ = target;
-    baseName_ = stem(target);
+    baseName_ = PlayerLevelStore::TitleOf(target);
     if (!Save()) {
       fileName_.clear();
+      baseName_ = before;
       return message_;
     }
     Say(EditorUi::Str("Rename_Done", {baseName_}));
@@ -598,13 +598,13 @@ std::string EditorScreen::RenameTo(const std::string& typed) {
   }
   std::string renamed, error;
   switch (store_.Rename(fileName_, typed, renamed, error)) {
-    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {stem(renamed)});
+    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(renamed)});
     case PlayerLevelStore::Renamed::Failed: return EditorUi::Str("Rename_Failed") + " " + error;
     case PlayerLevelStore::Renamed::Unchanged: return {};
     case PlayerLevelStore::Renamed::Done: break;
   }
   fileName_ = renamed;
-  baseName_ = stem(renamed);
+  baseName_ = PlayerLevelStore::TitleOf(renamed);
   Say(EditorUi::Str("Rename_Done", {baseName_}));
   return {};
 }
@@ -936,9 +936,7 @@ void EditorScreen::ViewPinch() {
   const Vector2 world = startPan_ + (pinchMiddle_ - bandCentre_) * (1 / (fittedPixelsPerUnit_ * startZoom_));
   zoom_ = std::clamp(startZoom_ * distance / pinchDistance_, kMinZoom, kMaxZoom);
   pan_ = world - (middle - bandCentre_) * (1 / (fittedPixelsPerUnit_ * zoom_));
-  pan_ = {std::clamp(pan_.x, -kMaxPan, kMaxPan), std::clamp(pan_.y, -kMaxPan, kMaxPan)};
-  framedFor_ = {-1, -1};
-  FrameCamera();
+  Reframe();
 }
 
 void EditorScreen::KeyInput() {

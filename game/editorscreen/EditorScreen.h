@@ -160,9 +160,8 @@ class EditorScreen : public engine::Component {
   void TouchInput();
   bool ViewInput();
   void ViewPinch();
-  /// Screen pixels per world unit at the designed view, and the band's centre in pixels.
-  float FittedPixelsPerUnit() const;
-  engine::Vector2 BandCentre() const;
+  /// The pan kept within reach, and the camera set to the view.
+  void Reframe();
   void KeyInput();
   void UpdateCheck();
   void UpdateTestRun();

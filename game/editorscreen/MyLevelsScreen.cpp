@@ -110,13 +110,13 @@ void MyLevelsScreen::AskRename(const std::string& fileName) {
 std::string MyLevelsScreen::RenameTo(const std::string& fileName, const std::string& typed) {
   std::string renamed, error;
   switch (PlayerLevelStore::InDataFolder().Rename(fileName, typed, renamed, error)) {
-    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {renamed.substr(0, renamed.size() - 5)});
+    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(renamed)});
     case PlayerLevelStore::Renamed::Failed: return EditorUi::Str("Rename_Failed") + " " + error;
     case PlayerLevelStore::Renamed::Unchanged: return {};
     case PlayerLevelStore::Renamed::Done: break;
   }
   Relist();
-  Say(EditorUi::Str("Rename_Done", {renamed.substr(0, renamed.size() - 5)}));
+  Say(EditorUi::Str("Rename_Done", {PlayerLevelStore::TitleOf(renamed)}));
   return {};
 }
 
