@@ -239,7 +239,8 @@ void Input::FeedEvent(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT: {
       InputEvent e{K::Text, 0, {}};
-      std::strncpy(e.text.data(), event.text.text, e.text.size() - 1);
+      const size_t n = strnlen(event.text.text, e.text.size() - 1);
+      std::memcpy(e.text.data(), event.text.text, n);
       g.state.Queue(e);
       return;
     }

@@ -435,7 +435,9 @@ TEST_F(InputTest, TypedTextAndTheWheelLastOneFrame) {
   Run(script, 3, [&](int f) {
     seen += Input::inputString();
     if (f == 0) Input::SetBlocked(true);
-    if (f == 1) EXPECT_EQ(Input::mouseScrollDelta().y, 0) << "blocked";
+    if (f == 1) {
+      EXPECT_EQ(Input::mouseScrollDelta().y, 0) << "blocked";
+    }
   });
   EXPECT_EQ(seen, longText);
 
