@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,7 @@ struct InputGlobals {
   bool touchSupported = false;
   bool blocked = false;
   bool unblockAtNextFrame = false;
+  bool textInput = false;
 };
 
 InputGlobals& G() {
@@ -172,6 +174,22 @@ bool Input::pointerIsTouch() {
   return g.touchSupported;
 }
 
+const std::string& Input::inputString() {
+  static const std::string none;
+  return G().blocked ? none : G().state.inputString();
+}
+Vector2 Input::mouseScrollDelta() { return G().blocked ? Vector2::zero() : G().state.mouseScrollDelta(); }
+
+void Input::StartTextInput() {
+  G().textInput = true;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+void Input::StopTextInput() {
+  G().textInput = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+bool Input::textInputActive() { return G().textInput; }
+
 bool Input::GetKey(KeyCode key) { return !G().blocked && G().state.GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return !G().blocked && G().state.GetKeyDown(key); }
 bool Input::GetKeyUp(KeyCode key) { return !G().blocked && G().state.GetKeyUp(key); }
@@ -210,6 +228,20 @@ void Input::FeedEvent(const SDL_Event& event) {
       if (button < 0) return;
       g.state.Queue({event.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp, button,
                      FromWindow(event.button.x, event.button.y)});
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      InputEvent e{K::Scroll, 0, {event.wheel.preciseX * flip, event.wheel.preciseY * flip}};
+      g.state.Queue(e);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      InputEvent e{K::Text, 0, {}};
+      const size_t n = strnlen(event.text.text, e.text.size() - 1);
+      std::memcpy(e.text.data(), event.text.text, n);
+      g.state.Queue(e);
       return;
     }
     case SDL_FINGERDOWN:
@@ -256,6 +288,7 @@ void Input::Reset() {
   g.fingers.clear();
   g.touchSupported = false;
   g.blocked = g.unblockAtNextFrame = false;
+  g.textInput = false;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // on two frames (the press first). Tests drive the same path with ScriptedInput.
 // Engine::Reset clears all input state and any script.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,13 +55,25 @@ class Input {
   /// whether the device has a touch screen. Wording such as "tap" or "click" follows it.
   static bool pointerIsTouch();
 
+  /// Text typed this frame, UTF-8 (empty most frames); empty while blocked.
+  static const std::string& inputString();
+  /// The mouse wheel's turn this frame (y > 0 away from the user); zero while blocked.
+  static Vector2 mouseScrollDelta();
+  /// A text field took or left the keyboard: shows or hides a system's on-screen keyboard
+  /// (typed text arrives either way on a desktop).
+  static void StartTextInput();
+  static void StopTextInput();
+  /// A text field has the keyboard: keys that type (Space, letters, Enter) are its own, not
+  /// shortcuts of the screen around it.
+  static bool textInputActive();
+
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   /// "Horizontal" (left/right arrows) or "Vertical" (down/up arrows): -1, 0 or 1.
   static float GetAxisRaw(std::string_view axis);
 
-  /// Takes an SDL mouse, finger or key event for the next frame boundary; others are ignored.
+  /// Takes an SDL mouse, wheel, finger, key or text event for the next frame boundary; others are ignored.
   static void FeedEvent(const SDL_Event& event);
   /// The frame boundary: applies the events (and script actions) of this frame.
   static void BeginFrame();

@@ -1,6 +1,7 @@
 #include "engine/input/InputState.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -46,6 +47,8 @@ void InputState::Queue(const InputEvent& e) {
 void InputState::BeginFrame() {
   for (Button& b : mouse_) b.down = b.up = false;
   for (Button& b : keys_) b.down = b.up = false;
+  text_.clear();
+  scroll_ = Vector2::zero();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -58,12 +61,23 @@ void InputState::BeginFrame() {
   events.clear();
   waiting.clear();
   events.swap(queue_);
+  // Typed text and keys keep their order for a text field, which reads a frame's text before its
+  // keys: text waits behind a key change applied or waiting earlier in the frame, and a key
+  // behind waiting text.
+  using K = InputEvent::Kind;
+  bool keyApplied = false, keyWaits = false, textWaits = false;
   for (const InputEvent& e : events) {
     const Channel channel = ChannelOf(e);
-    const bool blocked = std::find(waiting.begin(), waiting.end(), channel) != waiting.end();
+    const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp, text = e.kind == K::Text;
+    const bool queued = std::find(waiting.begin(), waiting.end(), channel) != waiting.end();
+    const bool blocked = queued || (text && (keyApplied || keyWaits)) || (key && textWaits);
     if (blocked || !Apply(e)) {
-      if (!blocked) waiting.push_back(channel);
+      if (!queued) waiting.push_back(channel);
       queue_.push_back(e);
+      keyWaits = keyWaits || key;
+      textWaits = textWaits || text;
+    } else {
+      keyApplied = keyApplied || key;
     }
   }
 }
@@ -76,6 +90,8 @@ InputState::Channel InputState::ChannelOf(const InputEvent& e) {
     case K::ButtonUp: return {0, 0};
     case K::KeyDown:
     case K::KeyUp: return {1, e.code};
+    case K::Text: return {3, 0};
+    case K::Scroll: return {4, 0};
     default: return {2, e.code};
   }
 }
@@ -114,6 +130,11 @@ bool InputState::Apply(const InputEvent& e) {
       Button& b = keys_[Index(key)];
       return e.kind == K::KeyDown ? Press(b) : Release(b);
     }
+    case K::Text:
+      // Typed text adds up within a frame: nothing to see twice.
+      text_.append(e.text.data(), strnlen(e.text.data(), e.text.size()));
+      return true;
+    case K::Scroll: scroll_ += e.position; return true;
     default: return ApplyTouch(e);
   }
 }

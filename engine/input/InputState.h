@@ -5,10 +5,12 @@
 // change and everything after it for that control waits for the next frame. Controls are the
 // mouse (its buttons and position together), each key, and each finger.
 //
+// Typed text keeps its order with the keys (a Backspace after a letter takes that letter).
 // Touches keep their order of arrival. The first finger down while no other finger leads also
 // drives mouse button 0 and the mouse position, so pointer code works on touch screens.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,11 +21,18 @@ namespace engine {
 
 /// One raw input change, in window pixels with the origin at the bottom-left.
 struct InputEvent {
-  enum class Kind { PointerMove, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp };
+  enum class Kind {
+    PointerMove, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp,
+    Text,    // typed text (UTF-8 in `text`), as the system's keyboard layout makes it
+    Scroll,  // the wheel turned by `position` (x right, y away from the user)
+  };
+  static constexpr size_t kTextBytes = 32;
   Kind kind = Kind::PointerMove;
   /// Mouse button (0 left, 1 right, 2 middle), finger id, or KeyCode.
   int code = 0;
   Vector2 position;
+  /// A Text event's bytes, zero-terminated (SDL's own limit); kept inline so a frame allocates nothing.
+  std::array<char, kTextBytes> text{};
 };
 
 class InputState {
@@ -40,6 +49,9 @@ class InputState {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vector2 mousePosition() const { return mousePosition_; }
+  /// Text typed this frame (UTF-8) and the wheel's turn this frame.
+  const std::string& inputString() const { return text_; }
+  Vector2 mouseScrollDelta() const { return scroll_; }
 
   const std::vector<Touch>& touches() const { return touches_; }
 
@@ -77,6 +89,8 @@ class InputState {
   Vector2 mousePosition_;
   std::array<Button, kKeyCodeCount> keys_{};
   std::vector<Touch> touches_;
+  std::string text_;
+  Vector2 scroll_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applying_;  // BeginFrame's scratch lists
   std::vector<Channel> waiting_;

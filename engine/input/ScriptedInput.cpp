@@ -57,6 +57,22 @@ ScriptedInput& ScriptedInput::KeyPress(int frame, KeyCode key, int holdFrames) {
   return KeyDown(frame, key).KeyUp(frame + std::max(holdFrames, 1), key);
 }
 
+ScriptedInput& ScriptedInput::Type(int frame, std::string_view text) {
+  while (!text.empty()) {
+    // Cut at a character's start, as SDL does.
+    size_t n = std::min(text.size(), InputEvent::kTextBytes - 1);
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    if (n == 0) n = std::min(text.size(), InputEvent::kTextBytes - 1);
+    InputEvent e{K::Text, 0, {}};
+    std::copy_n(text.data(), n, e.text.data());
+    actions_.push_back({std::max(frame, 0), e});
+    text.remove_prefix(n);
+  }
+  return *this;
+}
+
+ScriptedInput& ScriptedInput::Scroll(int frame, Vector2 delta) { return Add(frame, K::Scroll, 0, delta); }
+
 int ScriptedInput::lastFrame() const {
   int last = -1;
   for (const Action& a : actions_) last = std::max(last, a.frame);

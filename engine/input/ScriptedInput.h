@@ -11,6 +11,7 @@
 //         .KeyPress(30, KeyCode::Escape);
 //   Input::SetScript(script);
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -44,6 +45,11 @@ class ScriptedInput {
   ScriptedInput& KeyUp(int frame, KeyCode key);
   /// Down on `frame`, up `holdFrames` frames later.
   ScriptedInput& KeyPress(int frame, KeyCode key, int holdFrames = 1);
+
+  /// Text typed on `frame` (UTF-8; longer texts go as several events, whole characters each).
+  ScriptedInput& Type(int frame, std::string_view text);
+  /// The wheel turned by `delta` on `frame` (y > 0 away from the user).
+  ScriptedInput& Scroll(int frame, Vector2 delta);
 
   /// The last frame with an action, -1 when empty.
   int lastFrame() const;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 namespace engine {
 
@@ -75,6 +76,8 @@ void PointerDownTrigger::Reflect(TypeBuilder<PointerDownTrigger>& t) {
   t.Field("onPointerDown", &PointerDownTrigger::onPointerDown);
 }
 
+void TextField::Reflect(TypeBuilder<TextField>& t) { t.Field("maxBytes", &TextField::maxBytes).Limits(0, 4096); }
+
 void RegisterUITypes(TypeRegistry& r) {
   r.RegisterEnum<TextAnchor>({{TextAnchor::UpperLeft, "UpperLeft"},
                               {TextAnchor::UpperCenter, "UpperCenter"},
@@ -103,6 +106,7 @@ void RegisterUITypes(TypeRegistry& r) {
   r.Register<GraphicRaycaster>();
   r.Register<EventSystem>();
   r.Register<PointerDownTrigger>();
+  r.Register<TextField>();
   r.Register<Graphic>();
   r.Register<Image, Graphic>();
   r.Register<TextGraphic, Graphic>();

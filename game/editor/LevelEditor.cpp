@@ -83,6 +83,15 @@ std::pair<EditorPoint, EditorPoint> LocalBox(const EditorObject& o) {
   return {{-r, -r}, {r, r}};
 }
 
+// The point an object turns and scales about, in its own frame: a rock's outline box centre
+// (shipped rocks sit at (0, 0) with their outline far from it), the object's position otherwise
+// (a hinged stone turns on its hinge).
+EditorPoint LocalPivot(const EditorObject& o) {
+  if (o.kind != EditorKind::Rock || o.points.empty()) return {0, 0};
+  const auto [lo, hi] = LocalBox(o);
+  return {(lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5};
+}
+
 }  // namespace
 
 LevelEditor::LevelEditor() : saved_(document_.TakeSnapshot()) {}
@@ -159,13 +168,25 @@ bool ScaleOk(EditorPoint s) {
 
 double Tidy(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
 
+// Sets angle and scale so the object's pivot stays where it is on the level.
+void TurnAboutPivot(EditorObject& o, double angle, EditorPoint scale) {
+  const EditorPoint c = LocalPivot(o);
+  const EditorPoint pivot = LevelEditor::ToWorld(o, c);
+  o.angle = angle;
+  o.scale = scale;
+  if (c.x == 0 && c.y == 0) return;
+  const EditorPoint r = Rotated({c.x * scale.x, c.y * scale.y}, angle);
+  o.position = {Tidy(pivot.x - r.x), Tidy(pivot.y - r.y)};
+}
+
 }  // namespace
 
 bool LevelEditor::Rotate(int id, double angleDegrees) {
   const EditorObject* o = document_.Find(id);
   if (!o || !AngleOk(angleDegrees)) return false;
   return Edit("Rotate " + o->name, "rotate:" + std::to_string(id), [&](EditorDocument& d) {
-    d.Find(id)->angle = Tidy(angleDegrees);
+    EditorObject& x = *d.Find(id);
+    TurnAboutPivot(x, Tidy(angleDegrees), x.scale);
     return true;
   });
 }
@@ -174,7 +195,8 @@ bool LevelEditor::Scale(int id, EditorPoint scale) {
   const EditorObject* o = document_.Find(id);
   if (!o || !ScaleOk(scale)) return false;
   return Edit("Scale " + o->name, "scale:" + std::to_string(id), [&](EditorDocument& d) {
-    d.Find(id)->scale = {Tidy(scale.x), Tidy(scale.y)};
+    EditorObject& x = *d.Find(id);
+    TurnAboutPivot(x, x.angle, {Tidy(scale.x), Tidy(scale.y)});
     return true;
   });
 }
@@ -184,8 +206,7 @@ bool LevelEditor::Transform(int id, double angleDegrees, EditorPoint scale) {
   if (!o || !AngleOk(angleDegrees) || !ScaleOk(scale)) return false;
   return Edit("Turn and scale " + o->name, "transform:" + std::to_string(id), [&](EditorDocument& d) {
     EditorObject& x = *d.Find(id);
-    x.angle = Tidy(angleDegrees);
-    x.scale = {Tidy(scale.x), Tidy(scale.y)};
+    TurnAboutPivot(x, Tidy(angleDegrees), {Tidy(scale.x), Tidy(scale.y)});
     return true;
   });
 }
@@ -402,11 +423,14 @@ void LevelEditor::EndDrag() {
   dragging_ = false;
 }
 
+EditorPoint LevelEditor::Pivot(const EditorObject& o) { return ToWorld(o, LocalPivot(o)); }
+
 EditorPoint LevelEditor::RotateHandle(const EditorObject& o) {
   const auto [lo, hi] = LocalBox(o);
-  const double above = hi.y * std::abs(o.scale.y) + 0.5;
+  const double above = (hi.y - LocalPivot(o).y) * std::abs(o.scale.y) + 0.5;
   const EditorPoint r = Rotated({0, above}, o.angle);
-  return {o.position.x + r.x, o.position.y + r.y};
+  const EditorPoint pivot = Pivot(o);
+  return {pivot.x + r.x, pivot.y + r.y};
 }
 
 EditorPoint LevelEditor::ScaleHandle(const EditorObject& o) {

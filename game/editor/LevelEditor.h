@@ -63,9 +63,9 @@ class LevelEditor {
   bool MoveTo(int id, EditorPoint to);
   /// Moves the object by `delta` (the result snapped).
   bool MoveBy(int id, EditorPoint delta);
-  /// Sets its angle, degrees.
+  /// Sets its angle, degrees, turning about its Pivot (a rock's position moves with it).
   bool Rotate(int id, double angleDegrees);
-  /// Sets its scale; each factor must be non-zero and within +-1000.
+  /// Sets its scale about its Pivot; each factor must be non-zero and within +-1000.
   bool Scale(int id, EditorPoint scale);
   /// Sets angle and scale at once (two fingers turn and pinch together): one step, a drag's
   /// calls merged; the checks of Rotate and Scale.
@@ -117,7 +117,11 @@ class LevelEditor {
   /// bigger than a pointer). Handles and points of the selected object come first, then objects
   /// from the last drawn (the top) down.
   EditorHit HitTest(EditorPoint world, double radius = 0.15) const;
-  /// The world points of the selected object's handles: rotation handle, scale handle.
+  /// The world point the object turns and scales about: a rock's outline box centre, the
+  /// object's position for every other kind.
+  static EditorPoint Pivot(const EditorObject& object);
+  /// The world points of the selected object's handles: rotation handle (above the pivot),
+  /// scale handle.
   static EditorPoint RotateHandle(const EditorObject& object);
   static EditorPoint ScaleHandle(const EditorObject& object);
   /// The object's extent in world units (min, max), for drawing a selection box.

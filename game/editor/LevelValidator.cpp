@@ -75,58 +75,60 @@ class Checks {
   }
 
  private:
-  void Add(const EditorObject* o, std::string field, std::string message) {
-    out_.push_back({o ? o->id : 0, o ? o->name : d_.rootName(), std::move(field), std::move(message)});
+  void Add(const EditorObject* o, std::string field, std::string key, std::vector<std::string> args = {}) {
+    std::string message = LevelValidator::Format(LevelValidator::MessageTemplate(key), args);
+    out_.push_back({o ? o->id : 0, o ? o->name : d_.rootName(), std::move(field), std::move(message), std::move(key),
+                    std::move(args)});
   }
 
   void CountSingles() {
     const auto count = [&](EditorKind kind) {
       return std::count_if(d_.objects().begin(), d_.objects().end(), [&](const EditorObject& o) { return o.kind == kind; });
     };
-    if (count(EditorKind::BallStart) == 0) Add(nullptr, "children", "the level has no ball start (a Player)");
-    if (count(EditorKind::Finish) == 0) Add(nullptr, "children", "the level has no finish");
-    if (count(EditorKind::StarBig) == 0) Add(nullptr, "children", "the level has no big star");
+    if (count(EditorKind::BallStart) == 0) Add(nullptr, "children", "Problem_NoBall");
+    if (count(EditorKind::Finish) == 0) Add(nullptr, "children", "Problem_NoFinish");
+    if (count(EditorKind::StarBig) == 0) Add(nullptr, "children", "Problem_NoBigStar");
     bool seenBall = false, seenFinish = false;
     for (const EditorObject& o : d_.objects()) {
       if (o.kind == EditorKind::BallStart && std::exchange(seenBall, true))
-        Add(&o, "prefab", "a second ball start; the level has one ball");
+        Add(&o, "prefab", "Problem_SecondBall");
       if (o.kind == EditorKind::Finish && std::exchange(seenFinish, true))
-        Add(&o, "prefab", "a second finish; the game uses only the first");
+        Add(&o, "prefab", "Problem_SecondFinish");
     }
   }
 
   void Object(const EditorObject& o) {
-    if (o.name.empty()) Add(&o, "name", "the object has no name");
+    if (o.name.empty()) Add(&o, "name", "Problem_NoName");
     if (o.kind == EditorKind::Other) return;
-    if (o.scale.x == 0 || o.scale.y == 0) Add(&o, "scale", "a scale of 0 makes the object vanish");
+    if (o.scale.x == 0 || o.scale.y == 0) Add(&o, "scale", "Problem_ZeroScale");
     if (EditorKindHasOutline(o.kind)) Outline(o);
     if (EditorKindHasPolyline(o.kind) && o.points.size() < 2)
-      Add(&o, "EdgeCollider2D.points", "a grass line needs at least 2 points");
+      Add(&o, "EdgeCollider2D.points", "Problem_GrassPoints");
     if (o.kind == EditorKind::Portal) Portal(o);
     if (o.kind == EditorKind::PortalPair && o.points.size() == 2 && o.points[0] == o.points[1])
-      Add(&o, "PortalIn.position", "both portals of the pair are at the same place");
+      Add(&o, "PortalIn.position", "Problem_PortalsTogether");
     InView(o);
   }
 
   void Outline(const EditorObject& o) {
     const std::string field = "PolygonCollider2D.points";
     const auto& p = o.points;
-    if (p.size() < 3) return Add(&o, field, "an outline needs at least 3 points, it has " + std::to_string(p.size()));
+    if (p.size() < 3) return Add(&o, field, "Problem_OutlineFew", {std::to_string(p.size())});
     if (p.size() > kMaxOutlinePoints)
-      Add(&o, field, "an outline has at most " + std::to_string(kMaxOutlinePoints) + " points, it has " + std::to_string(p.size()));
+      Add(&o, field, "Problem_OutlineMany", {std::to_string(kMaxOutlinePoints), std::to_string(p.size())});
     size_t at = 0;
     if (LevelValidator::SelfCrossing(p, &at))
-      return Add(&o, field, "the outline crosses itself at point " + std::to_string(at) + " " + PointText(p[at]));
-    if (std::abs(Area(p)) < 1e-4) Add(&o, field, "the outline encloses no area");
+      return Add(&o, field, "Problem_OutlineCrosses", {std::to_string(at), PointText(p[at])});
+    if (std::abs(Area(p)) < 1e-4) Add(&o, field, "Problem_OutlineNoArea");
     const double length = Length(p, true) * std::max(std::abs(o.scale.x), std::abs(o.scale.y));
     if (o.kind == EditorKind::Rock && length > kMaxOutlineLength)
-      Add(&o, field, "the outline is " + Number(std::round(length)) + " units round; a rock is at most 200");
+      Add(&o, field, "Problem_OutlineLong", {Number(std::round(length))});
   }
 
   void Portal(const EditorObject& o) {
     const EditorObject* other = o.partner ? d_.Find(o.partner) : nullptr;
-    if (!other) return Add(&o, "Portal.otherPortal", "the portal has no partner portal");
-    if (other->partner != o.id) Add(&o, "Portal.otherPortal", "its partner " + other->name + " leads to another portal");
+    if (!other) return Add(&o, "Portal.otherPortal", "Problem_NoPartner");
+    if (other->partner != o.id) Add(&o, "Portal.otherPortal", "Problem_PartnerElsewhere", {other->name});
   }
 
   void InView(const EditorObject& o) {
@@ -140,33 +142,33 @@ class Checks {
     if (!outside && o.kind == EditorKind::PortalPair)
       for (const EditorPoint& p : o.points) {
         const EditorPoint w = LevelEditor::ToWorld(o, p);
-        if (std::abs(w.x) > hw || std::abs(w.y) > hh) return Add(&o, "position", "a portal of the pair is outside the view");
+        if (std::abs(w.x) > hw || std::abs(w.y) > hh) return Add(&o, "position", "Problem_PortalOutside");
       }
-    if (outside) Add(&o, "position", PointText(o.position) + " is outside the view (x within ±8.9, y within ±5)");
+    if (outside) Add(&o, "position", "Problem_Outside", {PointText(o.position)});
   }
 
   void Names() {
     std::map<std::string, int> seen;
     for (const EditorObject& o : d_.objects())
       if (!o.name.empty() && seen[o.name]++ == 1 && (o.kind == EditorKind::Portal || o.name == "Effectors"))
-        Add(&o, "name", "another object has the same name; a path names the first one only");
-    if (!d_.FindByName("Effectors")) Add(nullptr, "Level.effectorsContainer", "the level has no \"Effectors\" object to hold the placed effectors");
+        Add(&o, "name", "Problem_SameName");
+    if (!d_.FindByName("Effectors")) Add(nullptr, "Level.effectorsContainer", "Problem_NoEffectors");
   }
 
   void LevelFields() {
     const EditorLevelFields& f = d_.fields();
     if (f.id < 1 || f.id >= Data::kLevelSlots)
-      Add(nullptr, "Level.id", std::to_string(f.id) + " names no slot of Data.levels (1.." + std::to_string(Data::kLevelSlots - 1) + ")");
+      Add(nullptr, "Level.id", "Problem_BadSlot", {std::to_string(f.id), std::to_string(Data::kLevelSlots - 1)});
     if (!(f.minimumTolerance >= kMinTolerance && f.minimumTolerance <= kMaxTolerance))
-      Add(nullptr, "Level.minimumTolerance", Number(f.minimumTolerance) + " is outside 0.3..1");
+      Add(nullptr, "Level.minimumTolerance", "Problem_Tolerance", {Number(f.minimumTolerance)});
     std::map<Effector::Type, int> bar;
     int total = 0;
     for (const EditorBarEntry& e : f.bar) {
-      if (e.count <= 0) Add(nullptr, "Level.effectors", std::string(Effector::TypeName(e.effector)) + ": a count of " + std::to_string(e.count));
+      if (e.count <= 0) Add(nullptr, "Level.effectors", "Problem_BadCount", {Effector::TypeName(e.effector), std::to_string(e.count)});
       bar[e.effector] += e.count;
       total += std::max(e.count, 0);
     }
-    if (total == 0 && !f.finishesWithoutEffectors) Add(nullptr, "Level.effectors", "the bar hands out no effector");
+    if (total == 0 && !f.finishesWithoutEffectors) Add(nullptr, "Level.effectors", "Problem_EmptyBar");
     Placement("Level.solvedEffectorPositions", f.solution, bar, true);
     Placement("Level.threeStarEffectorPositions", f.threeStars, bar, false);
   }
@@ -176,14 +178,14 @@ class Checks {
   void Placement(const std::string& field, const std::vector<EditorPlacement>& list, const std::map<Effector::Type, int>& bar,
                  bool required) {
     if (list.empty()) {
-      if (required && !d_.fields().finishesWithoutEffectors) Add(nullptr, field, "the level stores no solution");
+      if (required && !d_.fields().finishesWithoutEffectors) Add(nullptr, field, "Problem_NoSolution");
       return;
     }
     std::map<Effector::Type, int> placed;
     for (const EditorPlacement& p : list) {
       ++placed[p.effector];
       if (std::abs(p.position.x) > LevelValidator::kViewHalfWidth || std::abs(p.position.y) > LevelValidator::kViewHalfHeight)
-        Add(nullptr, field, std::string(Effector::TypeName(p.effector)) + " at " + PointText(p.position) + " is outside the view");
+        Add(nullptr, field, "Problem_PlacementOutside", {Effector::TypeName(p.effector), PointText(p.position)});
     }
     std::map<Effector::Type, int> all = bar;
     for (const auto& [type, n] : placed) all.emplace(type, 0);
@@ -192,8 +194,7 @@ class Checks {
       const int have = it == placed.end() ? 0 : it->second;
       const int want = std::max(n, 0);
       if (have != want)
-        Add(nullptr, field, std::string(Effector::TypeName(type)) + ": places " + std::to_string(have) + ", the bar hands out " +
-                                std::to_string(want));
+        Add(nullptr, field, "Problem_PlacementCount", {Effector::TypeName(type), std::to_string(have), std::to_string(want)});
     }
   }
 
@@ -204,6 +205,60 @@ class Checks {
 }  // namespace
 
 std::string EditorProblem::Text() const { return object + ": " + field + ": " + message; }
+
+// The English of each message; the string table holds it under the same key in both languages.
+const std::vector<std::pair<std::string, std::string>>& LevelValidator::MessageTemplates() {
+  static const std::vector<std::pair<std::string, std::string>> table = {
+      {"Problem_NoBall", "the level has no ball start (a Player)"},
+      {"Problem_NoFinish", "the level has no finish"},
+      {"Problem_NoBigStar", "the level has no big star"},
+      {"Problem_SecondBall", "a second ball start; the level has one ball"},
+      {"Problem_SecondFinish", "a second finish; the game uses only the first"},
+      {"Problem_NoName", "the object has no name"},
+      {"Problem_ZeroScale", "a scale of 0 makes the object vanish"},
+      {"Problem_GrassPoints", "a grass line needs at least 2 points"},
+      {"Problem_PortalsTogether", "both portals of the pair are at the same place"},
+      {"Problem_OutlineFew", "an outline needs at least 3 points, it has {0}"},
+      {"Problem_OutlineMany", "an outline has at most {0} points, it has {1}"},
+      {"Problem_OutlineCrosses", "the outline crosses itself at point {0} {1}"},
+      {"Problem_OutlineNoArea", "the outline encloses no area"},
+      {"Problem_OutlineLong", "the outline is {0} units round; a rock is at most 200"},
+      {"Problem_NoPartner", "the portal has no partner portal"},
+      {"Problem_PartnerElsewhere", "its partner {0} leads to another portal"},
+      {"Problem_PortalOutside", "a portal of the pair is outside the view"},
+      {"Problem_Outside", "{0} is outside the view (x within -8.9..8.9, y within -5..5)"},
+      {"Problem_SameName", "another object has the same name; a path names the first one only"},
+      {"Problem_NoEffectors", "the level has no \"Effectors\" object to hold the placed effectors"},
+      {"Problem_BadSlot", "{0} names no slot of Data.levels (1..{1})"},
+      {"Problem_Tolerance", "{0} is outside 0.3..1"},
+      {"Problem_BadCount", "{0}: a count of {1}"},
+      {"Problem_EmptyBar", "the bar hands out no effector"},
+      {"Problem_NoSolution", "the level stores no solution"},
+      {"Problem_PlacementOutside", "{0} at {1} is outside the view"},
+      {"Problem_PlacementCount", "{0}: places {1}, the bar hands out {2}"},
+  };
+  return table;
+}
+
+std::string LevelValidator::MessageTemplate(std::string_view key) {
+  for (const auto& [k, text] : MessageTemplates())
+    if (k == key) return text;
+  return std::string(key);
+}
+
+std::string LevelValidator::Format(std::string_view text, const std::vector<std::string>& args) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] == '}') {
+      const size_t n = static_cast<size_t>(text[i + 1] - '0');
+      if (n < args.size()) out += args[n];
+      i += 2;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
 
 bool LevelValidator::SelfCrossing(const std::vector<EditorPoint>& p, size_t* at) {
   const size_t n = p.size();

@@ -6,6 +6,8 @@
 // loader's own content errors come from ContentErrors, which builds the level.
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/editor/EditorDocument.h"
@@ -19,7 +21,10 @@ struct EditorProblem {
   std::string object;
   /// "PolygonCollider2D.points", "Level.solvedEffectorPositions", ...
   std::string field;
+  /// In English (logs, tests); the editor shows `key` through the string table with `args`.
   std::string message;
+  std::string key;
+  std::vector<std::string> args;
   /// The whole line: "object: field: message".
   std::string Text() const;
   bool operator==(const EditorProblem&) const = default;
@@ -40,6 +45,12 @@ class LevelValidator {
 
   /// True when the closed outline `points` has two edges that cross (or touch away from their
   /// shared corner), or repeats a point.
+  /// Each message key with its English text, "{0}".."{9}" standing for the problem's args.
+  static const std::vector<std::pair<std::string, std::string>>& MessageTemplates();
+  static std::string MessageTemplate(std::string_view key);
+  /// `text` with each "{n}" replaced by args[n] (nothing for a missing one).
+  static std::string Format(std::string_view text, const std::vector<std::string>& args);
+
   static bool SelfCrossing(const std::vector<EditorPoint>& points, size_t* at = nullptr);
 };
 

@@ -61,6 +61,10 @@ std::string PlayerLevelStore::SafeFileName(std::string_view userName) {
   return out + std::string(kExtension);
 }
 
+std::string PlayerLevelStore::TitleOf(std::string_view fileName) {
+  return std::string(fileName.ends_with(kExtension) ? fileName.substr(0, fileName.size() - kExtension.size()) : fileName);
+}
+
 bool PlayerLevelStore::IsValidFileName(std::string_view name) {
   if (name.size() <= kExtension.size() || name.size() > kMaxFileNameLength || !name.ends_with(kExtension)) return false;
   if (name.front() == '.' || name.find("..") != std::string_view::npos) return false;
@@ -128,9 +132,8 @@ bool PlayerLevelStore::Save(const std::string& fileName, const EditorDocument& d
     error = "\"" + fileName + "\" is not a level file name";
     return false;
   }
-  if (engine::DataFolder::persistent() && engine::DataFolder::readOnly() &&
-      fs::path(folder_).parent_path() == fs::path(engine::DataFolder::path())) {
-    error = fileName + ": not saved: another running game holds the data folder";
+  if (std::string refusal = WriteRefusal(fileName, "not saved"); !refusal.empty()) {
+    error = std::move(refusal);
     return false;
   }
   std::error_code ec;
@@ -166,10 +169,45 @@ bool PlayerLevelStore::Load(const std::string& fileName, EditorDocument& documen
   return document.LoadFile(path, error);
 }
 
+std::string PlayerLevelStore::WriteRefusal(const std::string& fileName, const char* what) const {
+  if (engine::DataFolder::persistent() && engine::DataFolder::readOnly() &&
+      fs::path(folder_).parent_path() == fs::path(engine::DataFolder::path()))
+    return fileName + ": " + what + ": another running game holds the data folder";
+  return {};
+}
+
 bool PlayerLevelStore::Remove(const std::string& fileName) const {
   const std::string path = PathOf(fileName);
   std::error_code ec;
-  return !path.empty() && fs::remove(path, ec);
+  return !path.empty() && WriteRefusal(fileName, "not deleted").empty() && fs::remove(path, ec);
+}
+
+PlayerLevelStore::Renamed PlayerLevelStore::Rename(const std::string& fileName, std::string_view userName,
+                                                   std::string& newFileName, std::string& error) const {
+  newFileName = fileName;
+  const std::string from = PathOf(fileName);
+  std::error_code ec;
+  if (from.empty() || !fs::is_regular_file(from, ec)) {
+    error = "\"" + fileName + "\" is no level file of " + folder_;
+    return Renamed::Failed;
+  }
+  const std::string target = SafeFileName(userName);
+  if (target == fileName) return Renamed::Unchanged;
+  if (error = WriteRefusal(fileName, "not renamed"); !error.empty()) return Renamed::Failed;
+  const std::string to = PathOf(target);
+  // Another file of that name; a name differing only in case on a folder that ignores case is
+  // the same file, which may take its new spelling.
+  if (fs::exists(to, ec) && !fs::equivalent(from, to, ec)) {
+    newFileName = target;
+    return Renamed::Taken;
+  }
+  fs::rename(from, to, ec);
+  if (ec) {
+    error = fileName + ": could not be renamed to " + target + ": " + ec.message();
+    return Renamed::Failed;
+  }
+  newFileName = target;
+  return Renamed::Done;
 }
 
 }  // namespace game

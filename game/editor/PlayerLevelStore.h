@@ -47,6 +47,8 @@ class PlayerLevelStore {
   /// characters one '_', no leading dot, at most kMaxNameLength bytes (whole UTF-8 characters),
   /// ".json" added. "level" for a name with nothing left.
   static std::string SafeFileName(std::string_view userName);
+  /// The name to show for a file name: without ".json".
+  static std::string TitleOf(std::string_view fileName);
   /// A file name as listed: plain, ends in ".json", no separator, no "..", not hidden.
   static bool IsValidFileName(std::string_view fileName);
   /// SafeFileName(userName), numbered ("name-2.json") past the files already there.
@@ -62,12 +64,28 @@ class PlayerLevelStore {
   bool Save(const std::string& fileName, const EditorDocument& document, std::string& error,
             PlayerLevelInfo* info = nullptr, bool replaceBroken = false) const;
   bool Load(const std::string& fileName, EditorDocument& document, std::string& error) const;
-  /// Deletes the file; false when it is not there or cannot be removed.
+  /// Deletes the file, a broken one too; false when it is not there, cannot be removed, or
+  /// another running game holds the data folder.
   bool Remove(const std::string& fileName) const;
+
+  enum class Renamed {
+    Done,       // the file has its new name; the old one is gone
+    Unchanged,  // the typed name makes the same file name
+    Taken,      // another level has that name; nothing changed
+    Failed,     // see error; nothing changed
+  };
+  /// Gives the file `fileName` the safe file name of `userName` (SafeFileName), in one rename
+  /// within the folder, so the level is under either name and never lost. `newFileName` gets the
+  /// new name (or the old one when nothing changed).
+  Renamed Rename(const std::string& fileName, std::string_view userName, std::string& newFileName,
+                 std::string& error) const;
   /// The full path of a file of the store; empty for a refused name.
   std::string PathOf(const std::string& fileName) const;
 
  private:
+  /// Empty when the store may write now, else why `fileName` was `what` ("not saved").
+  std::string WriteRefusal(const std::string& fileName, const char* what) const;
+
   std::string folder_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,9 @@ constexpr float kGap = 10, kMargin = 16, kInfoHeight = 96;
 constexpr float kViewHalfWidth = 8.9f, kViewHalfHeight = 5.0f;
 /// Frames between two rebuilds of the level while a drag goes on.
 constexpr int kDragRebuildFrames = 4;
+/// The view's zoom range over the designed view, a wheel notch's step, and how far the view's
+/// centre may wander (world units) before Fit is the way back.
+constexpr float kMinZoom = 0.25f, kMaxZoom = 8, kWheelStep = 1.15f, kMaxPan = 60;
 
 const char* PaletteKey(EditorKind kind) {
   switch (kind) {
@@ -139,9 +143,11 @@ void EditorScreen::Build() {
       {"Delete", "Editor_Delete", &EditorScreen::DeleteSelected},
       {"Duplicate", "Editor_Duplicate", &EditorScreen::DuplicateSelected},
       {"Save", "Editor_Save", nullptr},
+      {"Rename", "Editor_Rename", &EditorScreen::Rename},
       {"Test", "Editor_Test", &EditorScreen::Test},
       {"Record", "Editor_Record", &EditorScreen::RecordSolution},
       {"Check", "Editor_Check", &EditorScreen::Check},
+      {"Fit", "Editor_Fit", &EditorScreen::Fit},
   };
   for (const Tool& tool : tools) {
     const bool main = std::string(tool.name) == "Test" || std::string(tool.name) == "Save";
@@ -203,6 +209,7 @@ void EditorScreen::Build() {
   if (checkClose_)
     EditorUi::Place(static_cast<engine::RectTransform*>(checkClose_->transform()), {0.5f, 0}, {0.5f, 0}, {0, 24}, {320, 90});
   checkPanel_->gameObject()->SetActive(false);
+  dialog_.Create(root);
   root->gameObject()->SetActive(false);
 }
 
@@ -296,6 +303,9 @@ void EditorScreen::OpenDocument(EditorDocument document, std::string fileName, s
   point_ = -1;
   drag_ = Drag::None;
   message_.clear();
+  zoom_ = 1;
+  pan_ = {};
+  dialog_.Close();
   Enter();
 }
 
@@ -329,6 +339,7 @@ void EditorScreen::Leave() {
   RestoreCamera();
   open_ = false;
   CloseCheck();
+  dialog_.Close();
   ShowControls(false);
 }
 
@@ -357,11 +368,42 @@ void EditorScreen::FrameCamera() {
   // The free band: below the info line, above the palette, in pixels.
   const float top = infoPanel_->GetWorldCorners()[0].y - kGap, bottom = bottom_->GetWorldCorners()[1].y + kGap;
   const float height = std::max(top - bottom, size.y * 0.2f), width = size.x - 2 * kMargin;
-  const float pixelsPerUnit = std::min(width / (2 * kViewHalfWidth), height / (2 * kViewHalfHeight));
+  fittedPixelsPerUnit_ = std::min(width / (2 * kViewHalfWidth), height / (2 * kViewHalfHeight));
+  bandCentre_ = {screen[0].x + size.x * 0.5f, (top + bottom) * 0.5f};
+  // The designed view fits the band; the player's zoom and pan go over it, the band's centre
+  // showing the world point pan_.
+  const float pixelsPerUnit = fittedPixelsPerUnit_ * zoom_;
   camera->minimumHalfWidth = 0;
   camera->orthographicSize = size.y / (2 * pixelsPerUnit);
   const float centreY = (top + bottom) * 0.5f - screen[0].y;
-  camera->transform()->SetPosition({0, -(centreY - size.y * 0.5f) / pixelsPerUnit, cameraPosition_.z});
+  camera->transform()->SetPosition({pan_.x, pan_.y - (centreY - size.y * 0.5f) / pixelsPerUnit, cameraPosition_.z});
+}
+
+void EditorScreen::Fit() {
+  zoom_ = 1;
+  pan_ = {};
+  Reframe();
+}
+
+void EditorScreen::Reframe() {
+  pan_ = {std::clamp(pan_.x, -kMaxPan, kMaxPan), std::clamp(pan_.y, -kMaxPan, kMaxPan)};
+  framedFor_ = {-1, -1};
+  FrameCamera();
+}
+
+void EditorScreen::ZoomAt(Vector2 screen, float factor) {
+  if (!(factor > 0) || fittedPixelsPerUnit_ <= 0) return;
+  const Vector2 d = screen - bandCentre_;
+  const Vector2 world = pan_ + d * (1 / (fittedPixelsPerUnit_ * zoom_));
+  zoom_ = std::clamp(zoom_ * factor, kMinZoom, kMaxZoom);
+  pan_ = world - d * (1 / (fittedPixelsPerUnit_ * zoom_));
+  Reframe();
+}
+
+void EditorScreen::PanBy(Vector2 pixels) {
+  if (fittedPixelsPerUnit_ <= 0) return;
+  pan_ = pan_ - pixels * (1 / (fittedPixelsPerUnit_ * zoom_));
+  Reframe();
 }
 
 void EditorScreen::RestoreCamera() {
@@ -442,7 +484,7 @@ void EditorScreen::RefreshTexts() {
   line += "  |  " + EditorUi::Str("Editor_BarLabel") + " " + (bar.empty() ? "-" : bar);
   std::string second = message_;
   if (second.empty() && !problems_.empty())
-    second = EditorUi::Str("Editor_Problem") + " " + problems_.front().Text() +
+    second = EditorUi::Str("Editor_Problem") + " " + EditorUi::ProblemText(problems_.front()) +
              (problems_.size() > 1 ? " (+" + std::to_string(problems_.size() - 1) + ")" : "");
   if (second.empty()) second = EditorUi::Str("Editor_Ready");
   info_->text = line + "\n" + second;
@@ -523,10 +565,48 @@ bool EditorScreen::Save() {
   }
   editor_.MarkSaved();
   if (info.state == PlayerLevelInfo::State::Draft && !info.problems.empty())
-    Say(EditorUi::Str("Editor_SavedDraft") + " " + fileName_ + ": " + info.problems.front().Text());
+    Say(EditorUi::Str("Editor_SavedDraft") + " " + fileName_ + ": " + EditorUi::ProblemText(info.problems.front()));
   else
     Say(EditorUi::Str("Editor_Saved") + " " + fileName_);
   return true;
+}
+
+void EditorScreen::Rename() {
+  if (!open_) return;
+  dialog_.AskName(EditorUi::Str("Rename_Title", {baseName_}), baseName_,
+                  [this](const std::string& typed) { return RenameTo(typed); });
+}
+
+std::string EditorScreen::RenameTo(const std::string& typed) {
+  if (!store_.usable()) return EditorUi::Str("Editor_NoDataFolder");
+  if (fileName_.empty()) {
+    // A level never saved is saved under the new name at once.
+    const std::string target = PlayerLevelStore::SafeFileName(typed);
+    std::error_code ec;
+    if (std::filesystem::exists(store_.PathOf(target), ec))
+      return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(target)});
+    const std::string before = baseName_;
+    fileName_ = target;
+    baseName_ = PlayerLevelStore::TitleOf(target);
+    if (!Save()) {
+      fileName_.clear();
+      baseName_ = before;
+      return message_;
+    }
+    Say(EditorUi::Str("Rename_Done", {baseName_}));
+    return {};
+  }
+  std::string renamed, error;
+  switch (store_.Rename(fileName_, typed, renamed, error)) {
+    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(renamed)});
+    case PlayerLevelStore::Renamed::Failed: return EditorUi::Str("Rename_Failed") + " " + error;
+    case PlayerLevelStore::Renamed::Unchanged: return {};
+    case PlayerLevelStore::Renamed::Done: break;
+  }
+  fileName_ = renamed;
+  baseName_ = PlayerLevelStore::TitleOf(renamed);
+  Say(EditorUi::Str("Rename_Done", {baseName_}));
+  return {};
 }
 
 // ---- test runs ----
@@ -536,7 +616,7 @@ void EditorScreen::Test() {
   // that does not match it) plays; recording its solution needs exactly such a run.
   for (const EditorProblem& problem : problems_)
     if (problem.field.rfind("Level.", 0) != 0) {
-      Say(EditorUi::Str("Editor_CannotTest") + " " + problem.Text());
+      Say(EditorUi::Str("Editor_CannotTest") + " " + EditorUi::ProblemText(problem));
       return;
     }
   if (editor_.modified()) Save();
@@ -677,7 +757,8 @@ bool EditorScreen::OverControls(Vector2 screen) const {
 
 void EditorScreen::PointerDown(Vector2 screen, bool right) {
   const Vector2 world = WorldOf(screen);
-  const double radius = Input::pointerIsTouch() ? 0.35 : 0.15;
+  // The pick radius is the screen's: zoomed in, a finger covers less of the level.
+  const double radius = (Input::pointerIsTouch() ? 0.35 : 0.15) / zoom_;
   if (armed_ && !right) {
     const EditorKind kind = *armed_;
     armed_.reset();
@@ -707,6 +788,7 @@ void EditorScreen::PointerDown(Vector2 screen, bool right) {
   startPosition_ = object->position;
   startAngle_ = object->angle;
   startScale_ = object->scale;
+  startPivot_ = LevelEditor::Pivot(*object);
   editor_.BeginDrag();
   switch (hit.what) {
     case EditorHit::What::RotateHandle: drag_ = Drag::Rotate; break;
@@ -732,7 +814,8 @@ void EditorScreen::PointerDrag(Vector2 screen) {
   const EditorObject* object = editor_.document().Find(id);
   if (!object) return;
   const Vector2 world = WorldOf(screen);
-  const Vector2 centre{static_cast<float>(startPosition_.x), static_cast<float>(startPosition_.y)};
+  // Turning and scaling pivot where the handles are drawn about (a rock's outline centre).
+  const Vector2 centre{static_cast<float>(startPivot_.x), static_cast<float>(startPivot_.y)};
   bool changed = false;
   switch (drag_) {
     case Drag::Move: {
@@ -780,14 +863,37 @@ void EditorScreen::PointerInput() {
   if (drag_ != Drag::None && drag_ != Drag::Pinch && !Input::GetMouseButton(0)) PointerUp();
 }
 
+// The wheel, a middle drag and Space with a drag move the view; true while they hold the pointer.
+bool EditorScreen::ViewInput() {
+  const Vector2 screen{Input::mousePosition().x, Input::mousePosition().y};
+  const float wheel = Input::mouseScrollDelta().y;
+  if (wheel != 0 && !OverControls(screen)) ZoomAt(screen, std::pow(kWheelStep, wheel));
+  if (drag_ == Drag::Pan) {
+    if (!Input::GetMouseButton(2) && !Input::GetMouseButton(0)) {
+      drag_ = Drag::None;
+      return true;
+    }
+    PanBy(screen - panFrom_);
+    panFrom_ = screen;
+    return true;
+  }
+  const bool start = Input::GetMouseButtonDown(2) || (Input::GetKey(KeyCode::Space) && Input::GetMouseButtonDown(0));
+  if (drag_ != Drag::None || !start || OverControls(screen)) return false;
+  drag_ = Drag::Pan;
+  panFrom_ = screen;
+  return true;
+}
+
 // Two fingers turn and scale the selection about its position, as one step.
 void EditorScreen::TouchInput() {
   const int id = editor_.selected();
   const EditorObject* object = editor_.document().Find(id);
-  if (Input::touchCount() < 2 || !object) {
+  if (Input::touchCount() < 2) {
     if (drag_ == Drag::Pinch) PointerUp();
+    if (drag_ == Drag::ViewPinch) drag_ = Drag::None;
     return;
   }
+  if (!object || drag_ == Drag::ViewPinch) return ViewPinch();
   const Vector2 a = WorldOf(Input::GetTouch(0).position), b = WorldOf(Input::GetTouch(1).position);
   const float distance = (b - a).magnitude();
   const float angle = static_cast<float>(Degrees(b - a));
@@ -809,6 +915,30 @@ void EditorScreen::TouchInput() {
   if (editor_.Transform(id, startAngle_ + turn, {startScale_.x * k, startScale_.y * k})) Changed();
 }
 
+// Two fingers with nothing selected pan and pinch the view: the world point under their middle
+// when they came down stays under their middle.
+void EditorScreen::ViewPinch() {
+  const engine::Touch ta = Input::GetTouch(0), tb = Input::GetTouch(1);
+  const auto lifted = [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled; };
+  if (lifted(ta) || lifted(tb)) return;  // a lifted finger's last place is no pinch
+  const Vector2 a = ta.position, b = tb.position;
+  const Vector2 middle = (a + b) * 0.5f;
+  const float distance = std::max((b - a).magnitude(), 1.0f);
+  if (drag_ != Drag::ViewPinch) {
+    if (drag_ != Drag::None) editor_.EndDrag();
+    drag_ = Drag::ViewPinch;
+    pinchDistance_ = distance;
+    pinchMiddle_ = middle;
+    startZoom_ = zoom_;
+    startPan_ = pan_;
+    return;
+  }
+  const Vector2 world = startPan_ + (pinchMiddle_ - bandCentre_) * (1 / (fittedPixelsPerUnit_ * startZoom_));
+  zoom_ = std::clamp(startZoom_ * distance / pinchDistance_, kMinZoom, kMaxZoom);
+  pan_ = world - (middle - bandCentre_) * (1 / (fittedPixelsPerUnit_ * zoom_));
+  Reframe();
+}
+
 void EditorScreen::KeyInput() {
   auto pressed = [](KeyCode key) { return Input::GetKeyDown(key); };
   if (Ctrl() && (pressed(KeyCode::Y) || (Shift() && pressed(KeyCode::Z)))) return Redo();
@@ -820,6 +950,8 @@ void EditorScreen::KeyInput() {
   }
   if (pressed(KeyCode::Delete) || pressed(KeyCode::Backspace)) return DeleteSelected();
   if (!Ctrl() && pressed(KeyCode::G)) return ToggleSnap();
+  if (!Ctrl() && pressed(KeyCode::F)) return Fit();
+  if (pressed(KeyCode::F2)) return Rename();
   const EditorObject* object = editor_.document().Find(editor_.selected());
   if (object && !Ctrl() && (pressed(KeyCode::Q) || pressed(KeyCode::E))) {
     if (editor_.Rotate(object->id, object->angle + (pressed(KeyCode::Q) ? 15 : -15))) Changed();
@@ -838,12 +970,15 @@ void EditorScreen::Update() {
   Layout();
   FrameCamera();
   UpdateCheck();
+  dialog_.Update();
+  if (dialog_.busy()) return;
   if (checkShown()) {
     if (Input::GetKeyDown(KeyCode::Escape)) CloseCheck();
     return;
   }
   TouchInput();
-  if (drag_ != Drag::Pinch) PointerInput();
+  const bool fingers = drag_ == Drag::Pinch || drag_ == Drag::ViewPinch;
+  if (!fingers && !ViewInput()) PointerInput();
   KeyInput();
 }
 

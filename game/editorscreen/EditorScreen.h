@@ -11,7 +11,12 @@
 //   point: remove it; the green handle turns, the blue one scales; two fingers turn and scale
 //   the selection; a palette button arms a kind, the next press in the level places it.
 //   Ctrl+Z undo, Ctrl+Y (or Ctrl+Shift+Z) redo, Delete remove, Ctrl+D duplicate, Ctrl+S save,
-//   G grid snap, Q / E turn by 15 degrees, Escape back.
+//   G grid snap, Q / E turn by 15 degrees, F2 rename, F fit, Escape back.
+// The view pans and zooms: the wheel zooms about the pointer, a middle drag or Space with a
+// drag pans, two fingers pan and pinch when nothing is selected; "Fit" (F) goes back to the
+// level's designed view. Picking, handles and snapping work in the view's world units, the
+// pick radius in the screen's. Renaming is a file operation (PlayerLevelStore::Rename), not an
+// undo step: a level never saved is saved under the new name.
 // "Test" plays the level as a player would and comes back with the same selection and view;
 // a run that finished with every big star (or every star) can then be recorded as the
 // solution. "Check" runs the level checker in the background with a progress bar and shows a
@@ -30,6 +35,7 @@
 #include "game/editor/LevelCheckJob.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/PlayerLevelStore.h"
+#include "game/editorscreen/EditorDialog.h"
 #include "game/editorscreen/EditorOverlay.h"
 #include "game/editorscreen/EditorPreview.h"
 #include "game/editorscreen/EditorTestRun.h"
@@ -85,6 +91,16 @@ class EditorScreen : public engine::Component {
   void RecordSolution();
   void Check();
   void CloseCheck();
+  /// Asks for a new name for the level (the file is renamed at once).
+  void Rename();
+  /// The rename as the dialog's OK does it: "" when done, else the reason shown.
+  std::string RenameTo(const std::string& typed);
+  /// Back to the level's designed view.
+  void Fit();
+  /// Zooms by `factor` keeping the world point under `screen` where it is.
+  void ZoomAt(engine::Vector2 screen, float factor);
+  /// Moves the view so the level moves by `pixels` on the screen.
+  void PanBy(engine::Vector2 pixels);
   /// Arms a palette kind: the next press in the level places one there.
   void Arm(EditorKind kind);
   /// The bar editor: which effector kind it shows, and its count.
@@ -94,6 +110,12 @@ class EditorScreen : public engine::Component {
   // ---- state (tests and the screen's own lines) ----
   LevelEditor& editor() { return editor_; }
   const std::string& fileName() const { return fileName_; }
+  /// The level's name as the title shows it.
+  const std::string& levelName() const { return baseName_; }
+  /// The view: 1 and (0, 0) at the designed view; the world point at the level band's centre.
+  float zoom() const { return zoom_; }
+  EditorPoint viewCentre() const { return {pan_.x, pan_.y}; }
+  EditorDialog& dialog() { return dialog_; }
   const std::string& message() const { return message_; }
   bool open() const { return open_; }
   bool testing() const { return testRun_.active(); }
@@ -116,7 +138,7 @@ class EditorScreen : public engine::Component {
   static void ResetStatics();
 
  private:
-  enum class Drag { None, Move, Rotate, Scale, Point, Pinch };
+  enum class Drag { None, Move, Rotate, Scale, Point, Pinch, Pan, ViewPinch };
 
   void Build();
   void Layout();
@@ -136,6 +158,10 @@ class EditorScreen : public engine::Component {
   void PointerDrag(engine::Vector2 screen);
   void PointerUp();
   void TouchInput();
+  bool ViewInput();
+  void ViewPinch();
+  /// The pan kept within reach, and the camera set to the view.
+  void Reframe();
   void KeyInput();
   void UpdateCheck();
   void UpdateTestRun();
@@ -146,6 +172,7 @@ class EditorScreen : public engine::Component {
   EditorPreview preview_;
   EditorOverlay overlay_;
   EditorTestRun testRun_;
+  EditorDialog dialog_;
   LevelCheckJob check_;
   EditorRunOutcome lastRun_;
   bool returnToMyLevels_ = false;
@@ -166,9 +193,20 @@ class EditorScreen : public engine::Component {
   int point_ = -1;
   engine::Vector2 dragStartWorld_;
   EditorPoint startPosition_;
+  EditorPoint startPivot_;
   double startAngle_ = 0;
   EditorPoint startScale_;
   float pinchDistance_ = 0, pinchAngle_ = 0;
+  engine::Vector2 pinchMiddle_;
+  engine::Vector2 panFrom_;
+  float startZoom_ = 1;
+  engine::Vector2 startPan_;
+
+  // The view over the designed framing.
+  float zoom_ = 1;
+  engine::Vector2 pan_;
+  float fittedPixelsPerUnit_ = 1;
+  engine::Vector2 bandCentre_;
 
   // The camera as the menus had it.
   float cameraSize_ = 5, cameraMinHalfWidth_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/editor/LevelValidator.h"
 #include "game/menus/UIShape.h"
 #include "game/widgets/Lang.h"
 #include "game/widgets/LangStrings.h"
@@ -15,6 +16,17 @@
 namespace game {
 
 std::string EditorUi::Str(std::string_view key) { return LangStrings::GetStr(key); }
+
+std::string EditorUi::Str(std::string_view key, const std::vector<std::string>& args) {
+  return LevelValidator::Format(Str(key), args);
+}
+
+std::string EditorUi::ProblemText(const EditorProblem& problem) {
+  if (problem.key.empty()) return problem.Text();
+  const std::string text = Str(problem.key);
+  const std::string message = text.empty() || text == problem.key ? problem.message : LevelValidator::Format(text, problem.args);
+  return problem.object + ": " + problem.field + ": " + message;
+}
 
 engine::RectTransform* EditorUi::Node(engine::Transform* parent, const std::string& name) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);

@@ -23,6 +23,7 @@ class Transform;
 
 namespace game {
 
+struct EditorProblem;
 class MenuButton;
 class UIShape;
 
@@ -38,6 +39,11 @@ class EditorUi {
 
   /// The string of `key` in the player's language.
   static std::string Str(std::string_view key);
+  /// The string of `key` with "{0}", "{1}"... filled from `args`.
+  static std::string Str(std::string_view key, const std::vector<std::string>& args);
+  /// A validation problem in the player's language: the object and the field as they are, the
+  /// message from the string table (its English when the table lacks the key).
+  static std::string ProblemText(const EditorProblem& problem);
 
   /// A plain UI object under `parent`.
   static engine::RectTransform* Node(engine::Transform* parent, const std::string& name);

@@ -22,6 +22,8 @@ namespace {
 /// The last three bottom buttons turn the pages.
 constexpr size_t kPageButtons = 3;
 constexpr float kRowHeight = 92, kRowGap = 12, kListTop = 170, kListBottom = 130;
+/// The name's part of a row; the state line and the four buttons share the rest.
+constexpr float kNameShare = 0.24f;
 }  // namespace
 
 void MyLevelsScreen::Reflect(engine::TypeBuilder<MyLevelsScreen>& t) {
@@ -71,6 +73,7 @@ void MyLevelsScreen::Build() {
     if (std::string(item.name) == "Shipped") shippedButton_ = button;
     if (std::string(item.name) == "Page") pageButton_ = button;
   }
+  dialog_.Create(root);
 }
 
 void MyLevelsScreen::Show() {
@@ -86,10 +89,44 @@ void MyLevelsScreen::Show() {
     group->interactable = group->blocksRaycasts = true;
   }
   transform()->SetAsLastSibling();
+  dialog_.Close();
+  Say("");  // what was said on the last visit is old news
+  Relist();
+}
+
+void MyLevelsScreen::Relist() {
   levels_ = PlayerLevelStore::InDataFolder().List();
   page_ = std::clamp(page_, 0, std::max(0, (static_cast<int>(levels_.size()) - 1) / std::max(1, perPage_)));
   builtForHeight_ = -1;
   Rebuild();
+}
+
+void MyLevelsScreen::AskRename(const std::string& fileName) {
+  const PlayerLevelInfo info = PlayerLevelStore::InDataFolder().Inspect(fileName);
+  dialog_.AskName(EditorUi::Str("Rename_Title", {info.title}), info.title,
+                  [this, fileName](const std::string& typed) { return RenameTo(fileName, typed); });
+}
+
+std::string MyLevelsScreen::RenameTo(const std::string& fileName, const std::string& typed) {
+  std::string renamed, error;
+  switch (PlayerLevelStore::InDataFolder().Rename(fileName, typed, renamed, error)) {
+    case PlayerLevelStore::Renamed::Taken: return EditorUi::Str("Rename_Taken", {PlayerLevelStore::TitleOf(renamed)});
+    case PlayerLevelStore::Renamed::Failed: return EditorUi::Str("Rename_Failed") + " " + error;
+    case PlayerLevelStore::Renamed::Unchanged: return {};
+    case PlayerLevelStore::Renamed::Done: break;
+  }
+  Relist();
+  Say(EditorUi::Str("Rename_Done", {PlayerLevelStore::TitleOf(renamed)}));
+  return {};
+}
+
+void MyLevelsScreen::AskDelete(const std::string& fileName) {
+  const std::string title = PlayerLevelStore::InDataFolder().Inspect(fileName).title;
+  dialog_.Ask(EditorUi::Str("MyLevels_DeleteAsk", {title}), [this, fileName, title] {
+    const bool removed = PlayerLevelStore::InDataFolder().Remove(fileName);
+    Relist();
+    Say(EditorUi::Str(removed ? "MyLevels_Deleted" : "MyLevels_NotDeleted", {title}));
+  });
 }
 
 void MyLevelsScreen::Back() {
@@ -149,7 +186,7 @@ std::string MyLevelsScreen::StateText(const PlayerLevelInfo& info) const {
   switch (info.state) {
     case PlayerLevelInfo::State::Ok: return EditorUi::Str("MyLevels_Ready");
     case PlayerLevelInfo::State::Draft:
-      return EditorUi::Str("MyLevels_Draft") + (info.problems.empty() ? "" : " " + info.problems.front().Text());
+      return EditorUi::Str("MyLevels_Draft") + (info.problems.empty() ? "" : " " + EditorUi::ProblemText(info.problems.front()));
     case PlayerLevelInfo::State::Broken: return EditorUi::Str("MyLevels_Broken") + " " + info.error;
   }
   return {};
@@ -189,28 +226,39 @@ void MyLevelsScreen::Rebuild() {
     auto* rt = panel->gameObject()->GetComponent<engine::RectTransform>();
     EditorUi::Place(rt, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(i - first) * (kRowHeight + kRowGap)}, {width, kRowHeight});
     engine::Text* name = EditorUi::Label(rt, "Name", info.title, 34);
-    EditorUi::Place(name->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28, 0}, {width * 0.3f, kRowHeight});
+    EditorUi::Place(name->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28, 0}, {width * kNameShare, kRowHeight});
     engine::Text* state = EditorUi::Label(rt, "State", StateText(info), 24);
     state->color = broken ? engine::Color{1, 0.6f, 0.55f, 1}
                    : info.state == PlayerLevelInfo::State::Draft ? EditorUi::kWarning
                                                                  : engine::Color{0.6f, 1, 0.7f, 1};
     state->verticalOverflow = engine::VerticalWrapMode::Truncate;
-    // A broken row has no buttons: its reason takes the row's whole width.
+    // A broken row has only Delete: its reason takes the rest of the row.
     if (broken) state->fontSize = 22;
-    EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * 0.3f, 0},
-                    {width * 0.7f - (broken ? 56 : 440), kRowHeight - 8});
+    // The row's buttons from the right: delete, rename, edit, play (a broken file: delete only).
+    const std::string file = info.fileName;
+    float right = 16;
+    MenuButton* play = nullptr;
+    auto button = [&](const char* name, const char* key, engine::Color color, std::function<void()> click) {
+      MenuButton* b = EditorUi::Button(rt, name, EditorUi::Str(key), color, std::move(click), 28);
+      if (!b) return b;
+      const float w = EditorUi::FitWidth(b, 130);
+      EditorUi::Place(static_cast<engine::RectTransform*>(b->transform()), {1, 0.5f}, {1, 0.5f}, {-right, 0}, {w, 72});
+      right += w + 12;
+      return b;
+    };
+    button("Delete", "MyLevels_Delete", {0.55f, 0.16f, 0.18f, 1}, [this, file] { AskDelete(file); });
     if (!broken) {
-      const std::string file = info.fileName;
-      MenuButton* play = EditorUi::Button(rt, "Play", EditorUi::Str("MyLevels_Play"), EditorUi::kAction, [this, file] { Play(file); }, 30);
-      MenuButton* edit = EditorUi::Button(rt, "Edit", EditorUi::Str("MyLevels_Edit"), EditorUi::kButton, [this, file] { Edit(file); }, 30);
-      if (play) EditorUi::Place(static_cast<engine::RectTransform*>(play->transform()), {1, 0.5f}, {1, 0.5f}, {-220, 0}, {190, 72});
-      if (edit) EditorUi::Place(static_cast<engine::RectTransform*>(edit->transform()), {1, 0.5f}, {1, 0.5f}, {-16, 0}, {190, 72});
+      button("Rename", "MyLevels_Rename", EditorUi::kButton, [this, file] { AskRename(file); });
+      button("Edit", "MyLevels_Edit", EditorUi::kButton, [this, file] { Edit(file); });
+      play = button("Play", "MyLevels_Play", EditorUi::kAction, [this, file] { Play(file); });
       // A draft plays when its problems are only in the Level's own fields (no solution stored
       // yet), as the editor's Test does.
       bool playable = true;
       for (const EditorProblem& problem : info.problems) playable = playable && problem.field.rfind("Level.", 0) == 0;
       if (!playable && play) play->SetInteractableImmediate(false);
     }
+    EditorUi::Place(state->gameObject()->GetComponent<engine::RectTransform>(), {0, 0.5f}, {0, 0.5f}, {28 + width * kNameShare, 0},
+                    {std::max(width * (1 - kNameShare) - 40 - right, 80.0f), kRowHeight - 8});
     rows_.emplace_back(panel->gameObject());
   }
   if (pageButton_) EditorUi::SetButtonText(pageButton_.get(), std::to_string(page_ + 1) + " / " + std::to_string(pages));
@@ -256,6 +304,8 @@ float MyLevelsScreen::LayoutButtons(float width, bool paged) {
 void MyLevelsScreen::Update() {
   auto* root = dynamic_cast<engine::RectTransform*>(transform());
   if (root && root->rect().height != builtForHeight_) Rebuild();
+  dialog_.Update();
+  if (dialog_.busy()) return;
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // MyLevelsScreen: "My levels", the player's own levels (PlayerLevelStore in the data folder),
 // one row each: its name, its state (ready, draft with its first problem, broken with the
-// reason) and buttons to play it and to open it in the editor. A broken file is listed as
-// such, with neither button, and kept as it is; listing never fails. Below the list: back, a
+// reason) and buttons to play it, open it in the editor, rename it (a typed name, made a safe
+// file name; a name another level has is refused) and delete it after a "Delete <name>?"
+// question. A broken file is listed as such, with only Delete, and kept as it is until the
+// player deletes it; listing never fails. Below the list: back, a
 // new level, a shipped level (chosen with the arrows) opened as a copy, and the pages. Rows are
 // built each time the screen shows and paged to the window's height.
 
@@ -13,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/Reflect.h"
 #include "game/editor/PlayerLevelStore.h"
+#include "game/editorscreen/EditorDialog.h"
 
 namespace engine {
 class GameObject;
@@ -40,6 +43,12 @@ class MyLevelsScreen : public engine::Component {
   void OpenShippedCopy();
   void ChangeShipped(int step);
   void ChangePage(int step);
+  /// Asks for a new name of the row's level / whether to delete it.
+  void AskRename(const std::string& fileName);
+  void AskDelete(const std::string& fileName);
+  /// The rename as the dialog's OK does it: "" when done, else the reason shown.
+  std::string RenameTo(const std::string& fileName, const std::string& typed);
+  EditorDialog& dialog() { return dialog_; }
 
   // ---- state (tests) ----
   const std::vector<PlayerLevelInfo>& levels() const { return levels_; }
@@ -62,7 +71,9 @@ class MyLevelsScreen : public engine::Component {
   void Play(const std::string& fileName);
   void Edit(const std::string& fileName);
   void Say(std::string text);
+  void Relist();
 
+  EditorDialog dialog_;
   std::vector<PlayerLevelInfo> levels_;
   std::vector<engine::Ref<engine::GameObject>> rows_;
   int page_ = 0;

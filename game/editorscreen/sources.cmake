@@ -1,4 +1,5 @@
 list(APPEND WOBBLE_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EditorDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorPreview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorScreen.cpp

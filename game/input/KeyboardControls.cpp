@@ -79,6 +79,8 @@ void KeyboardControls::Update() {
   // The pointer used again takes the focus away: the mouse is what the player holds now.
   if (focused_ && (pointer != lastPointer_ || Input::GetMouseButtonDown(0) || Input::touchCount() > 0)) Focus(nullptr);
   lastPointer_ = pointer;
+  // Keys typed into a text field are no shortcuts.
+  if (Input::textInputActive()) return;
   if (LevelKeys()) return;
   MenuKeys();
 }

@@ -8,6 +8,7 @@
 //   and Space or Enter presses the focused one; R on the finish screen is Replay.
 // The focus shows as a ring round the button (a child of it, drawn over it, never hit by the
 // pointer) and the button's hover growth; the mouse or a finger moving or pressing takes it away.
+// While a text field has the keyboard (a name being typed) no key here does anything.
 
 #include <vector>
 

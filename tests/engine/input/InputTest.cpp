@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -400,6 +401,63 @@ TEST_F(InputTest, DpiIsTheDesktopsWhenAbsentOrAbsurd) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   EXPECT_GE(dpi, 50);
   EXPECT_LE(dpi, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// Typed text and the wheel last one frame, add up within it, reach the game from SDL and from
+// scripts alike (a long script text split at whole characters), and read as nothing while
+// blocked.
+TEST_F(InputTest, TypedTextAndTheWheelLastOneFrame) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Жук");
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Input::FeedEvent(text);
+  Input::FeedEvent(text);
+  Input::FeedEvent(wheel);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::inputString(), "ЖукЖук");
+  EXPECT_EQ(Input::mouseScrollDelta().y, -2);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_EQ(Input::mouseScrollDelta().y, 0);
+
+  const std::string longText = std::string(30, 'a') + "ЁЁЁ" + std::string(40, 'b');
+  ScriptedInput script;
+  script.Type(0, longText).Scroll(1, {0, 1});
+  std::string seen;
+  Run(script, 3, [&](int f) {
+    seen += Input::inputString();
+    if (f == 0) Input::SetBlocked(true);
+    if (f == 1) {
+      EXPECT_EQ(Input::mouseScrollDelta().y, 0) << "blocked";
+    }
+  });
+  EXPECT_EQ(seen, longText);
+
+  // A letter, Backspace, another letter in one frame: read frame by frame as a text field reads
+  // (text, then the key), the first letter goes and the second stays.
+  Input::Reset();
+  text.text.text[0] = 'a';
+  text.text.text[1] = 0;
+  Input::FeedEvent(text);
+  Input::FeedEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  Input::FeedEvent(Key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE));
+  text.text.text[0] = 'b';
+  Input::FeedEvent(text);
+  std::string field;
+  for (int f = 0; f < 4; ++f) {
+    Input::BeginFrame();
+    field += Input::inputString();
+    if (Input::GetKeyDown(KeyCode::Backspace) && !field.empty()) field.pop_back();
+  }
+  EXPECT_EQ(field, "b");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::test {
@@ -291,6 +292,36 @@ TEST_F(TextTest, BadInputIsReportedOnceAndDrawingGoesOn) {
   broken->text = "ab\xFF\xFE" "cd";
   Draw();
   EXPECT_EQ(broken->cachedTexture()->width(), replaced->cachedTexture()->width());
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A text field keeps whole characters within its byte limit, drops control characters and
+// broken bytes, and takes back one character (not one byte) at a time.
+TEST(TextField, KeepsWholeCharactersWithinItsLimit) {
+  const struct {
+    std::string typed;
+    size_t limit;
+    std::string kept;
+  } cases[] = {
+      {"Cave", 64, "Cave"},
+      {"a\tb\nc\x7f", 64, "abc"},
+      {"bad\xff\xfe", 64, "bad"},
+      {"ЖЖЖ", 5, "ЖЖ"},  // two bytes each: the third does not fit whole
+      {std::string(80, 'x'), 64, std::string(64, 'x')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextField::Clean(c.typed, c.limit), c.kept) << c.typed;
+  std::string text = "aЖ€";
+  TextField::RemoveLast(text);
+  EXPECT_EQ(text, "aЖ");
+  TextField::RemoveLast(text);
+  TextField::RemoveLast(text);
+  TextField::RemoveLast(text);
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

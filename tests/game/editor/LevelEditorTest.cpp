@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -267,6 +268,49 @@ TEST(LevelEditorEffectors, ADesignedEffectorIsLockedUntilFreedAndKeepsItsKind) {
   ASSERT_TRUE(editor.Undo());
   EXPECT_TRUE(editor.document().Find(lockedImpulse)->locked);
   EXPECT_EQ(LevelEditor::Override(*editor.document().Find(lockedImpulse), "Effector", "isDefault"), true);
+}
+
+}  // namespace
+
+namespace {
+
+// A shipped rock sits at (0, 0) with its outline far away: it turns and scales about the
+// outline's box centre, which stays put, and its turn handle stands above that centre. Other
+// kinds keep turning about their position.
+TEST(LevelEditor, ARockTurnsAndScalesAboutItsOutlineCentre) {
+  LevelEditor editor(ShippedLevel(12));
+  const int slope = IdOf(editor, "Slope");
+  const game::EditorObject before = *editor.document().Find(slope);
+  ASSERT_EQ(before.kind, EditorKind::Rock);
+  const auto [lo, hi] = LevelEditor::Bounds(before);
+  const EditorPoint centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+  const EditorPoint pivot = LevelEditor::Pivot(before);
+  EXPECT_NEAR(pivot.x, centre.x, 1e-9);
+  EXPECT_NEAR(pivot.y, centre.y, 1e-9);
+  ASSERT_GT(std::hypot(pivot.x - before.position.x, pivot.y - before.position.y), 1.0) << "the fixture's point";
+
+  const EditorPoint handle = LevelEditor::RotateHandle(before);
+  EXPECT_NEAR(handle.x, pivot.x, 1e-9);
+  EXPECT_GT(handle.y, hi.y);
+
+  const std::function<bool()> edits[] = {
+      [&] { return editor.Rotate(slope, 90); },
+      [&] { return editor.Scale(slope, {2, 2}); },
+      [&] { return editor.Transform(slope, -45, {0.5, 1.5}); },
+  };
+  for (const auto& edit : edits) {
+    ASSERT_TRUE(edit());
+    const EditorPoint now = LevelEditor::Pivot(*editor.document().Find(slope));
+    EXPECT_NEAR(now.x, pivot.x, 1e-3);
+    EXPECT_NEAR(now.y, pivot.y, 1e-3);
+  }
+  // One step each, undone back to the very position.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(editor.document().Find(slope)->position, before.position);
+
+  const int star = editor.Add(EditorKind::StarNormal, {2, 1});
+  ASSERT_TRUE(editor.Rotate(star, 30));
+  EXPECT_EQ(editor.document().Find(star)->position, (EditorPoint{2, 1}));
 }
 
 }  // namespace

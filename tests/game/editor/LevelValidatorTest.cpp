@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
 #include <functional>
 
 #include "game/editor/LevelEditor.h"
@@ -130,6 +135,43 @@ TEST(LevelValidator, SelfCrossingOutlines) {
       {"triangle", {{0, 0}, {1, 0}, {0, 1}}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(game::LevelValidator::SelfCrossing(c.points), c.crossing) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// The editor shows each message through the string table: every key the validator uses is there
+// in both languages, its English the validator's own text, its Russian with the same "{n}"
+// slots; a problem's message is its template filled with its args.
+TEST(LevelValidatorMessages, EveryMessageIsInTheStringTableInBothLanguages) {
+  std::ifstream in(std::filesystem::path(WOBBLE_CONTENT_DIR) / "strings/strings.json");
+  const auto table = nlohmann::json::parse(in);
+  std::map<std::string, std::pair<std::string, std::string>> strings;
+  for (const auto& e : table["langStrings"]) strings[e["name"]] = {e["eng"], e["rus"]};
+  const auto slots = [](const std::string& text) {
+    std::multiset<std::string> out;
+    for (size_t i = text.find('{'); i != std::string::npos; i = text.find('{', i + 1)) out.insert(text.substr(i, 3));
+    return out;
+  };
+  for (const auto& [key, english] : game::LevelValidator::MessageTemplates()) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(strings.count(key));
+    EXPECT_EQ(strings[key].first, english);
+    EXPECT_NE(strings[key].second, english);
+    EXPECT_EQ(slots(strings[key].second), slots(english));
+  }
+
+  LevelEditor editor = Level12();
+  DeleteKind(editor, EditorKind::Finish);
+  editor.Add(EditorKind::Rock, {20, 0});
+  const auto problems = game::LevelValidator::Validate(editor.document());
+  ASSERT_GE(problems.size(), 2u);
+  for (const game::EditorProblem& p : problems) {
+    EXPECT_FALSE(p.key.empty()) << p.Text();
+    EXPECT_EQ(game::LevelValidator::Format(game::LevelValidator::MessageTemplate(p.key), p.args), p.message);
+  }
+  EXPECT_EQ(game::LevelValidator::Format("{1} then {0}{2}", {"a", "b"}), "b then a");
 }
 
 }  // namespace

@@ -164,3 +164,60 @@ TEST_F(PlayerLevelStoreTest, LivesInTheDataFolderOrNowhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rename moves the file whole under the typed name made safe, leaves nothing under the old
+// one, refuses a name another level has (both files untouched) and changes nothing for a name
+// that cleans to the same file.
+TEST_F(PlayerLevelStoreTest, RenameMovesTheFileWholeAndRefusesATakenName) {
+  PlayerLevelStore store((root_ / "levels").string());
+  std::string error, renamed;
+  ASSERT_TRUE(store.Save("First.json", Shipped(4), error)) << error;
+  ASSERT_TRUE(store.Save("Second.json", Shipped(5), error)) << error;
+  const std::string first = Text(root_ / "levels/First.json"), second = Text(root_ / "levels/Second.json");
+
+  const struct {
+    std::string from, typed;
+    PlayerLevelStore::Renamed result;
+    std::string after;
+  } cases[] = {
+      {"First.json", "../Big cave!", PlayerLevelStore::Renamed::Done, "Big_cave.json"},
+      {"Big_cave.json", "Big cave", PlayerLevelStore::Renamed::Unchanged, "Big_cave.json"},
+      {"Big_cave.json", "Second", PlayerLevelStore::Renamed::Taken, "Second.json"},
+      {"Big_cave.json", "Пещера", PlayerLevelStore::Renamed::Done, "Пещера.json"},
+      {"Gone.json", "Other", PlayerLevelStore::Renamed::Failed, "Gone.json"},
+      {"../First.json", "Other", PlayerLevelStore::Renamed::Failed, "../First.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " -> " + c.typed);
+    EXPECT_EQ(store.Rename(c.from, c.typed, renamed, error), c.result);
+    EXPECT_EQ(renamed, c.after);
+  }
+  std::vector<std::string> names;
+  for (const PlayerLevelInfo& info : store.List()) names.push_back(info.fileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Second.json", "Пещера.json"}));
+  EXPECT_EQ(Text(root_ / "levels/Пещера.json"), first);
+  EXPECT_EQ(Text(root_ / "levels/Second.json"), second);
+  EXPECT_EQ(store.List()[1].title, "Пещера");
+}
+
+// Delete takes a level or a broken file, only inside the store; a shipped level is never a
+// file of it.
+TEST_F(PlayerLevelStoreTest, RemoveDeletesOnlyTheStoresOwnFiles) {
+  PlayerLevelStore store((root_ / "levels").string());
+  std::string error;
+  ASSERT_TRUE(store.Save("Mine.json", Shipped(2), error)) << error;
+  { std::ofstream(root_ / "levels/Broken.json") << "{\"children\": ["; }
+  { std::ofstream(root_ / "outside.json") << "{}"; }
+  ASSERT_EQ(store.Inspect("Broken.json").state, PlayerLevelInfo::State::Broken);
+  EXPECT_TRUE(store.Remove("Broken.json"));
+  EXPECT_TRUE(store.Remove("Mine.json"));
+  EXPECT_FALSE(store.Remove("Mine.json"));
+  EXPECT_FALSE(store.Remove("../outside.json"));
+  EXPECT_TRUE(fs::exists(root_ / "outside.json"));
+  EXPECT_TRUE(store.List().empty());
+  EXPECT_TRUE(fs::exists(fs::path(WOBBLE_CONTENT_DIR) / "levels/Level2.json"));
+}
+
+}  // namespace

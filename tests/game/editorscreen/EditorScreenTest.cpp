@@ -65,6 +65,16 @@ class EditorScreenTest : public menutest::MenuWorld {
   }
 
   fs::path LevelsDir() const { return dataDir / game::PlayerLevelStore::kFolderName; }
+
+  /// "Test", the level shown, then Escape back to the editor.
+  static void TestAndLeave() {
+    ClickTool("Test");
+    ASSERT_TRUE(editor().testing()) << editor().message();
+    ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
+    Settle();
+    Escape();
+    ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  }
 };
 
 // The whole round: a level built from the palette, an object dragged, the bar filled, saved,
@@ -206,12 +216,7 @@ TEST_F(EditorScreenTest, LevelWithProblemsNamesTheObjectIsSavedAsDraftAndPlaysOn
   // is how a solution gets recorded. Escape brings the game back to the editor.
   Place(EditorKind::Finish, {5, -3});
   Place(EditorKind::StarBig, {0, 0});
-  ClickTool("Test");
-  ASSERT_TRUE(editor().testing()) << editor().message();
-  ASSERT_GE(StepUntil([] { return game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
-  Settle();
-  Escape();
-  ASSERT_GE(StepUntil([] { return editor().open(); }, menutest::Frames(3)), 0);
+  ASSERT_NO_FATAL_FAILURE(TestAndLeave());
   EXPECT_FALSE(editor().lastRun().finished);
 }
 
@@ -278,6 +283,193 @@ TEST_F(EditorScreenTest, TwoFingersScaleAndTurnTheSelection) {
   EXPECT_EQ(editor().editor().history().undoSteps(), steps + 1);
   ClickTool("Undo");
   EXPECT_EQ(*document().Find(star), before);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kDialog = "Canvas/MyLevels/Dialog/Box";
+
+// A name typed into the row's rename box renames the file (the row and the editor's title
+// follow); a name another level has is refused with the box left open; Escape closes the box
+// and leaves My levels where it is.
+TEST_F(EditorScreenTest, ARowsLevelIsRenamedByATypedNameAndATakenNameIsRefused) {
+  std::string error;
+  const game::PlayerLevelStore store = game::PlayerLevelStore::InDataFolder();
+  ASSERT_TRUE(editor().OpenShippedCopy(3, error)) << error;
+  ASSERT_TRUE(store.Save("Alpha.json", document(), error)) << error;
+  ASSERT_TRUE(store.Save("Beta.json", document(), error)) << error;
+  const std::string alpha = menutest::ReadFile(LevelsDir() / "Alpha.json");
+  editor().Back();
+  Settle();
+  Click("Canvas/Main/MyLevels");
+  Settle();
+  ASSERT_EQ(myLevels().levels().size(), 2u);
+
+  auto type = [](const std::string& text, engine::KeyCode then) {
+    engine::ScriptedInput keys;
+    for (int i = 0; i < 6; ++i) keys.KeyPress(2 * i, engine::KeyCode::Backspace);  // "Alpha" away
+    keys.Type(13, text).KeyPress(15, then);
+    engine::Input::SetScript(keys);
+    Step(18);
+  };
+  Click("Canvas/MyLevels/List/Row_Alpha.json/Rename");
+  ASSERT_TRUE(myLevels().dialog().open());
+  EXPECT_EQ(myLevels().dialog().typed(), "Alpha");
+  type("Beta", engine::KeyCode::Return);
+  EXPECT_TRUE(myLevels().dialog().open()) << "a taken name keeps the box open";
+  EXPECT_NE(myLevels().dialog().message().find("Beta"), std::string::npos) << myLevels().dialog().message();
+  EXPECT_EQ(menutest::ReadFile(LevelsDir() / "Alpha.json"), alpha);
+
+  type("Deep cave/..", engine::KeyCode::Return);
+  EXPECT_FALSE(myLevels().dialog().open()) << myLevels().dialog().message();
+  EXPECT_TRUE(myLevels().gameObject()->activeSelf()) << "Enter in the box does not leave the screen";
+  EXPECT_FALSE(fs::exists(LevelsDir() / "Alpha.json"));
+  EXPECT_EQ(menutest::ReadFile(LevelsDir() / "Deep_cave.json"), alpha);
+  ASSERT_NE(myLevels().RowOf("Deep_cave.json"), nullptr);
+  EXPECT_EQ(myLevels().levels()[1].title, "Deep_cave");
+
+  Click("Canvas/MyLevels/List/Row_Beta.json/Rename");
+  type("Gamma", engine::KeyCode::Escape);
+  EXPECT_FALSE(myLevels().dialog().open());
+  EXPECT_TRUE(myLevels().gameObject()->activeSelf()) << "Escape closes the box only";
+  EXPECT_TRUE(fs::exists(LevelsDir() / "Beta.json"));
+
+  // From the editor: its title follows, and leaving saves under the new name.
+  Click("Canvas/MyLevels/List/Row_Deep_cave.json/Edit");
+  Settle();
+  ASSERT_TRUE(editor().open());
+  ClickTool("Rename");
+  ASSERT_TRUE(editor().dialog().open());
+  engine::ScriptedInput keys;
+  keys.KeyPress(0, engine::KeyCode::Backspace).Type(2, "ern").KeyPress(4, engine::KeyCode::Return);
+  engine::Input::SetScript(keys);
+  Step(9);
+  EXPECT_FALSE(editor().dialog().open()) << editor().dialog().message();
+  EXPECT_TRUE(editor().open());
+  EXPECT_EQ(editor().fileName(), "Deep_cavern.json");
+  EXPECT_EQ(editor().levelName(), "Deep_cavern");
+  EXPECT_TRUE(fs::exists(LevelsDir() / "Deep_cavern.json"));
+  EXPECT_FALSE(fs::exists(LevelsDir() / "Deep_cave.json"));
+}
+
+// Delete asks first: No keeps the file, Yes removes it; a broken file is deleted the same way,
+// and only the file asked for goes.
+TEST_F(EditorScreenTest, DeleteAsksFirstAndRemovesOnlyThatFileBrokenOrNot) {
+  std::string error;
+  ASSERT_TRUE(editor().OpenShippedCopy(2, error)) << error;
+  ASSERT_TRUE(game::PlayerLevelStore::InDataFolder().Save("Keep.json", document(), error)) << error;
+  ASSERT_TRUE(game::PlayerLevelStore::InDataFolder().Save("Mine.json", document(), error)) << error;
+  editor().Back();
+  Settle();
+  menutest::WriteFile(LevelsDir() / "broken.json", "{\"children\": [");
+  Click("Canvas/Main/MyLevels");
+  Settle();
+  ASSERT_EQ(myLevels().levels().size(), 3u);
+
+  Click("Canvas/MyLevels/List/Row_Mine.json/Delete");
+  ASSERT_TRUE(myLevels().dialog().open());
+  EXPECT_NE(myLevels().dialog().title().find("Mine"), std::string::npos) << myLevels().dialog().title();
+  Click(std::string(kDialog) + "/No");
+  EXPECT_FALSE(myLevels().dialog().open());
+  EXPECT_TRUE(fs::exists(LevelsDir() / "Mine.json"));
+
+  Click("Canvas/MyLevels/List/Row_Mine.json/Delete");
+  Click(std::string(kDialog) + "/Yes");
+  EXPECT_FALSE(fs::exists(LevelsDir() / "Mine.json"));
+  EXPECT_EQ(myLevels().RowOf("Mine.json"), nullptr);
+
+  ASSERT_NE(myLevels().RowOf("broken.json"), nullptr);
+  Click("Canvas/MyLevels/List/Row_broken.json/Delete");
+  ASSERT_TRUE(myLevels().dialog().open());
+  PressKey(engine::KeyCode::Return, 1);
+  EXPECT_FALSE(fs::exists(LevelsDir() / "broken.json"));
+  ASSERT_EQ(myLevels().levels().size(), 1u);
+  EXPECT_EQ(myLevels().levels()[0].fileName, "Keep.json");
+  EXPECT_TRUE(fs::exists(fs::path(WOBBLE_CONTENT_DIR) / "levels/Level2.json"));
+}
+
+// At a zoomed, panned view the pointer still picks and drags by world units: the wheel zooms
+// about the pointer, a middle drag pans, a drag of an object moves it by the world distance
+// under the pointer, Fit brings the designed view back, and a test run keeps the view.
+TEST_F(EditorScreenTest, AZoomedViewPicksAndDragsInWorldUnits) {
+  std::string error;
+  ASSERT_TRUE(editor().OpenShippedCopy(1, error)) << error;
+  Settle();
+  const int barrel = Place(EditorKind::Barrel, {1, 1});
+  const int star = Place(EditorKind::StarNormal, {2, 1});  // beside it: a wrong pick shows
+  editor().editor().Select(0);
+  const engine::Vector2 at = editor().ScreenOf({1, 1});
+  const float unitBefore = editor().ScreenOf({2, 1}).x - at.x;
+
+  engine::ScriptedInput wheel;
+  wheel.PointerMove(0, at).Scroll(1, {0, 5});
+  engine::Input::SetScript(wheel);
+  Step(3);
+  EXPECT_NEAR(editor().zoom(), std::pow(1.15f, 5.0f), 1e-3);
+  EXPECT_NEAR((editor().ScreenOf({1, 1}) - at).magnitude(), 0, 1.0) << "the point under the pointer stays";
+  const float unit = editor().ScreenOf({2, 1}).x - editor().ScreenOf({1, 1}).x;
+  EXPECT_NEAR(unit / unitBefore, editor().zoom(), 1e-3);
+
+  engine::ScriptedInput pan;
+  pan.PointerDown(0, at, 2).PointerMove(1, at + engine::Vector2{-unit, 0}).PointerMove(2, at + engine::Vector2{-2 * unit, 0})
+      .PointerUp(3, at + engine::Vector2{-2 * unit, 0}, 2);
+  engine::Input::SetScript(pan);
+  Step(5);
+  EXPECT_NEAR(editor().ScreenOf({3, 1}).x, at.x, 1.0) << "the level moved two units left";
+  EXPECT_EQ(document().Find(barrel)->position, (game::EditorPoint{1, 1})) << "a pan edits nothing";
+
+  const engine::Vector2 from = editor().ScreenOf({1, 1});
+  engine::ScriptedInput drag;
+  drag.Drag(0, from, from + engine::Vector2{unit * 1.5f, unit * 0.5f}, 6);
+  engine::Input::SetScript(drag);
+  Step(9);
+  EXPECT_EQ(editor().editor().selected(), barrel);
+  EXPECT_NEAR(document().Find(barrel)->position.x, 2.5, 0.051);
+  EXPECT_NEAR(document().Find(barrel)->position.y, 1.5, 0.051);
+  EXPECT_EQ(document().Find(star)->position, (game::EditorPoint{2, 1}));
+
+  const float zoom = editor().zoom();
+  const game::EditorPoint centre = editor().viewCentre();
+  ASSERT_NO_FATAL_FAILURE(TestAndLeave());
+  Settle();
+  EXPECT_EQ(editor().zoom(), zoom);
+  EXPECT_EQ(editor().viewCentre(), centre);
+
+  PressKey(engine::KeyCode::F, 1);
+  EXPECT_EQ(editor().zoom(), 1);
+  EXPECT_NEAR(editor().ScreenOf({2, 1}).x - editor().ScreenOf({1, 1}).x, unitBefore, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Two fingers with nothing selected move the view, not the level: spread apart they zoom about
+// their middle, and the world point under it stays under it.
+TEST_F(EditorScreenTest, TwoFingersWithNothingSelectedZoomAndPanTheView) {
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  const int star = Place(EditorKind::StarNormal, {3, 2});
+  editor().editor().Select(0);
+  const std::string before = document().ToText();
+  const engine::Vector2 middle = editor().ScreenOf({-2, 0}), spread{60, 0};
+  engine::ScriptedInput fingers;
+  fingers.Touch(0, 0, middle - spread).Touch(0, 1, middle + spread);
+  for (int f = 1; f <= 6; ++f) {
+    const float k = 1 + f / 6.0f;  // to twice the distance, the middle moved 40 pixels up
+    const engine::Vector2 m = middle + engine::Vector2{0, 40.0f * f / 6};
+    fingers.TouchMove(f, 0, m - spread * k).TouchMove(f, 1, m + spread * k);
+  }
+  const engine::Vector2 last = middle + engine::Vector2{0, 40};
+  // One finger lifts away from where it was (its last place is no pinch), the other a frame later.
+  fingers.TouchEnd(8, 1, middle).TouchEnd(9, 0, last - spread * 2);
+  engine::Input::SetScript(fingers);
+  Step(12);
+  EXPECT_NEAR(editor().zoom(), 2, 0.02);
+  EXPECT_NEAR((editor().ScreenOf({-2, 0}) - (middle + engine::Vector2{0, 40})).magnitude(), 0, 1.5);
+  EXPECT_EQ(document().ToText(), before) << "the level is untouched";
+  EXPECT_EQ(document().Find(star)->position, (game::EditorPoint{3, 2}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/reflect/ContentLoader.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/editor/LevelValidator.h"
 #include "game/widgets/Lang.h"
 #include "game/widgets/LangStrings.h"
 
@@ -237,8 +238,13 @@ TEST_F(LocalisationTest, TheGamesTableHasEveryKeyInBothLanguages) {
       "Editor_Close", "Editor_ProofA", "Editor_ProofB", "Editor_ProofC", "Editor_Pass", "Editor_Fail",
       "Editor_Skipped", "Editor_Tolerance", "Editor_Triviality", "Editor_AtLeast", "Editor_AtMost", "MyLevels_Title",
       "MyLevels_New", "MyLevels_OpenCopy", "MyLevels_Play", "MyLevels_Edit", "MyLevels_Ready", "MyLevels_Draft",
-      "MyLevels_Broken", "MyLevels_Empty", "MyLevels_CannotPlay", "MyLevels_CannotOpen"})
+      "MyLevels_Broken", "MyLevels_Empty", "MyLevels_CannotPlay", "MyLevels_CannotOpen", "MyLevels_Rename",
+      "MyLevels_Delete", "MyLevels_DeleteAsk", "MyLevels_Deleted", "MyLevels_NotDeleted", "Rename_Title",
+      "Rename_Taken", "Rename_Failed", "Rename_Done", "Editor_Rename", "Editor_Fit", "Dialog_Yes", "Dialog_No",
+      "Dialog_Ok", "Dialog_Cancel"})
     keys.push_back(key);
+  // The editor's problem lines, one key per message of the validator.
+  for (const auto& [key, english] : game::LevelValidator::MessageTemplates()) keys.push_back(key);
   auto isAscii = [](const std::string& s) {
     for (unsigned char c : s)
       if (c >= 0x80) return false;
