@@ -288,7 +288,7 @@ bool EditorScreen::PlayFile(const std::string& fileName, std::string& error) {
   if (!store_.Load(fileName, document, error)) return false;
   editor_.Open(std::move(document));
   fileName_ = fileName;
-  if (!testRun_.Begin(editor_.document(), error)) return false;
+  if (!testRun_.Begin(editor_.document(), PlayerLevelStore::TitleOf(fileName), error)) return false;
   returnToMyLevels_ = true;
   if (myLevels) myLevels->gameObject()->SetActive(false);
   return true;
@@ -624,7 +624,7 @@ void EditorScreen::Test() {
   preview_.Clear();
   overlay_.Hide();
   RestoreCamera();
-  if (!testRun_.Begin(editor_.document(), error)) {
+  if (!testRun_.Begin(editor_.document(), baseName_, error)) {
     FrameCamera();
     rebuild_ = true;
     Say(EditorUi::Str("Editor_CannotTest") + " " + error);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
@@ -11,7 +12,7 @@
 
 namespace game {
 
-bool EditorTestRun::Begin(const EditorDocument& document, std::string& error) {
+bool EditorTestRun::Begin(const EditorDocument& document, const std::string& title, std::string& error) {
   if (active()) playtest_.End();
   if (!GameController::main) {
     error = "no game to play the level in";
@@ -19,6 +20,7 @@ bool EditorTestRun::Begin(const EditorDocument& document, std::string& error) {
   }
   if (!playtest_.Begin(document, error)) return false;
   outcome_ = {};
+  title_ = title;
   loaded_ = started_ = returning_ = false;
   finishedAt_ = -1;
   GameController::main->LoadLevelID(playtest_.slot());
@@ -30,10 +32,18 @@ bool EditorTestRun::BackAtMenu() const {
   return Globals::gameState == State::menu && !Level::current && menu && menu->scr_Main && menu->scr_Main->activeSelf();
 }
 
+// The level sets its label from its slot each time it is built (a stop rebuilds it), so the
+// name goes back over it whenever it differs.
+void EditorTestRun::ShowTitle() const {
+  if (title_.empty() || !Level::current || !Menu::main || !Menu::main->txt_LevelName) return;
+  if (Menu::main->txt_LevelName->text != title_) Menu::main->txt_LevelName->text = title_;
+}
+
 bool EditorTestRun::Update() {
   if (!active()) return false;
   const int state = Globals::gameState;
   if (Level::current && (state == State::gameLoaded || state == State::gameStarted)) loaded_ = true;
+  ShowTitle();
   // The placement is what stood when Start was pressed; a stop and a new start read it again.
   if (state == State::gameStarted && !started_ && Level::current) {
     outcome_.placement = SolutionRecorder::PlacementOf(*Level::current);

@@ -21,8 +21,9 @@ class EditorTestRun {
   /// Real seconds the finish screen shows before the way back.
   static constexpr float kFinishLook = 1.5f;
 
-  /// Starts playing `document`; false with `error` when it cannot be built.
-  bool Begin(const EditorDocument& document, std::string& error);
+  /// Starts playing `document`, its level label showing `title` (the player's name for it, not
+  /// the number of the slot it borrows); false with `error` when it cannot be built.
+  bool Begin(const EditorDocument& document, const std::string& title, std::string& error);
   /// Once a frame while active. True on the frame the run is over and the game is back at the
   /// main menu (the slot already restored): the caller takes the screen over.
   bool Update();
@@ -32,9 +33,11 @@ class EditorTestRun {
 
  private:
   bool BackAtMenu() const;
+  void ShowTitle() const;
 
   EditorPlaytest playtest_;
   EditorRunOutcome outcome_;
+  std::string title_;
   bool loaded_ = false;
   bool started_ = false;
   bool returning_ = false;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Text.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Globals.h"
@@ -19,6 +20,7 @@
 #include "game/editor/PlayerLevelStore.h"
 #include "game/editorscreen/EditorScreen.h"
 #include "game/editorscreen/MyLevelsScreen.h"
+#include "game/menus/Menu.h"
 #include "game/widgets/MenuButton.h"
 #include "tests/game/menus/MenuWorld.h"
 
@@ -236,6 +238,10 @@ TEST_F(EditorScreenTest, TestRunComesBackAndItsPlacementIsRecorded) {
   ASSERT_GE(StepUntil([] { return game::Level::current && game::Globals::gameState == game::State::gameLoaded; }, menutest::Frames(3)), 0);
   Settle();
   EXPECT_NE(game::Data::LevelTemplate(1), shipped) << "the edited copy plays in the slot";
+  // The label names the player's level, not the slot it borrows.
+  ASSERT_TRUE(game::Menu::main->txt_LevelName);
+  EXPECT_EQ(game::Menu::main->txt_LevelName->text, editor().levelName());
+  EXPECT_EQ(editor().levelName(), "Level 1 copy");
   game::GameController::main->LoadSolve_Old();
   Step(2);
   Click("Canvas/Game/Start");
