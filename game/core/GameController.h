@@ -85,6 +85,10 @@ class GameController : public engine::Component {
   // ---- the run's clock and the best run ----
   /// Physics ticks since the last Start (the finishing tick included): the run's time.
   int runTicks() const { return runTicks_; }
+  /// Physics ticks the current attempt has run since it was built (by a load or a restart).
+  int attemptTicks() const { return attemptTicks_; }
+  /// The attempt's tick on which Start was last pressed: a replay presses it on the same one.
+  int runStartTick() const { return runStartTick_; }
   /// The effectors in the level when Start was last pressed, in the order they were placed.
   const std::vector<SolvedEffectorPosition>& runPlacement() const { return runPlacement_; }
   /// Loads level `id`, places its best run's effectors exactly where they were, presses Start
@@ -166,7 +170,13 @@ class GameController : public engine::Component {
   int runTicks_ = 0;
   std::vector<SolvedEffectorPosition> runPlacement_;
 
-  enum class WatchStage { Loading, Running, Leaving };
+  /// Holds the physics ticks once the attempt reaches the watched run's start tick.
+  void HoldForWatchedStart() const;
+  void StartWatched();
+
+  int attemptTicks_ = 0;
+  int runStartTick_ = 0;
+  enum class WatchStage { Loading, Waiting, Running, Leaving };
   std::optional<BestRun> watch_;
   WatchStage watchStage_ = WatchStage::Loading;
   engine::RoutineHandle cor_LeaveWatching;
