@@ -33,6 +33,7 @@
 #include "game/effectors/Bullet.h"
 #include "game/effectors/Button_Solve.h"
 #include "game/effectors/Effector.h"
+#include "game/menus/FinishTime.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
 #include "game/scenery/Background.h"
@@ -488,6 +489,7 @@ void GameController::Finish() {
   if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();
   if (saved) OfferBestRun(id);
+  ShowRunTime(saved ? BestRunFile::Find(id) : std::nullopt);
   if (Menu::main) Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
   if (Menu::main && saved) {
     Menu::main->progressData.ExtendTo(id + 1);
@@ -507,6 +509,11 @@ void GameController::Finish() {
 }
 
 // ---- the best run ----
+
+void GameController::ShowRunTime(const std::optional<BestRun>& best) const {
+  if (!Menu::main || !Menu::main->txt_Finish_Time) return;
+  Menu::main->txt_Finish_Time->text = FinishTime::Line(runTicks_, best ? std::optional<int>(best->ticks) : std::nullopt);
+}
 
 void GameController::OfferBestRun(int id) const {
   BestRun run;

@@ -154,6 +154,8 @@ class GameController : public engine::Component {
   void KeepRunWordsClearOfSign() const;
   /// Records the run just finished as the level's best when it beats the kept one.
   void OfferBestRun(int id) const;
+  /// Writes the run's time and the level's best (`best`, when kept) on the finish screen.
+  void ShowRunTime(const std::optional<BestRun>& best) const;
   /// Drives a watched run: places and starts it once its level is loaded, goes back to the
   /// level select once it has been left.
   void WatchUpdate();

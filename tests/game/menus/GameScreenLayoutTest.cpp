@@ -27,7 +27,9 @@
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Button_Solve.h"
+#include "game/menus/FinishTime.h"
 #include "game/menus/TooltipLayout.h"
+#include "game/menus/UIShape.h"
 #include "game/widgets/MenuButton.h"
 
 namespace menutest {
@@ -60,6 +62,8 @@ constexpr float kShortestLine = 20;
 /// Least room between a text and a button of one screen, canvas units: less reads as one
 /// crowded block.
 constexpr float kLeastGap = 24;
+/// A run of 999.9 s: the longest time the finish screen's line is laid out for.
+constexpr int kLongRunTicks = 59994;
 
 class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -132,6 +136,8 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     const auto screens = Screens();
     EXPECT_EQ(screens.size(), 11u) << "a popup is missing";
     for (const auto& screen : screens) screen->SetActive(true);
+    // The finish screen's time line at its longest: a slow run and a kept best.
+    menu().txt_Finish_Time->text = game::FinishTime::Line(kLongRunTicks, kLongRunTicks - 1);
     Step();
     return canvas;
   }
@@ -289,6 +295,32 @@ TEST_P(GameScreenLayoutTest, EveryScreenStaysInTheWindow) {
       EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
           << t->gameObject()->GetPath() << " " << Describe(r) << " leaves the window";
     }
+  }
+}
+
+// The run's time sits on the finish panel under the stars, clear of every other text and shape on
+// it (the "last level" line included, shown where no level follows), in the language's own digits.
+TEST_P(GameScreenLayoutTest, TheFinishScreensTimeLineLiesOnItsPanelClearOfTheRest) {
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
+  menu().txt_Finish_LastLevel->gameObject()->SetActive(true);
+  Step();
+  engine::Text& time = *menu().txt_Finish_Time;
+  EXPECT_NE(time.text.find(std::string(GetParam().lang) == "ru" ? "999,9" : "999.9"), std::string::npos) << time.text;
+  const Rect line = TooltipLayout::ShownRect(time);
+  const Rect panel = ScreenRect(menu().img_Finish_MainBackground->transform());
+  EXPECT_TRUE(line.x >= panel.x && line.xMax() <= panel.xMax() && line.y >= panel.y && line.yMax() <= panel.yMax())
+      << "\"" << time.text << "\" " << Describe(line) << " leaves the panel " << Describe(panel);
+  engine::GameObject& screen = *menu().scr_Finish;
+  for (engine::Text* other : screen.GetComponentsInChildren<engine::Text>(false))
+    if (other != &time && !other->text.empty())
+      EXPECT_FALSE(line.Overlaps(TooltipLayout::ShownRect(*other)))
+          << "the time " << Describe(line) << " overlaps " << other->gameObject()->GetPath() << " \"" << other->text << "\"";
+  for (game::UIShape* shape : screen.GetComponentsInChildren<game::UIShape>(false)) {
+    const engine::Transform* panelShape = menu().img_Finish_MainBackground->transform();
+    if (shape->transform() == panelShape || shape->transform()->parent() == panelShape) continue;  // behind it
+    EXPECT_FALSE(line.Overlaps(ScreenRect(shape->transform())))
+        << "the time " << Describe(line) << " overlaps " << shape->gameObject()->GetPath() << " "
+        << Describe(ScreenRect(shape->transform()));
   }
 }
 
