@@ -13,6 +13,7 @@
 
 #include "MenuWorld.h"
 #include "engine/app/Device.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,8 @@
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Button_Solve.h"
+#include "game/effectors/Effector.h"
+#include "game/effectors/RotationHandle.h"
 #include "game/menus/FinishTime.h"
 #include "game/menus/TooltipLayout.h"
 #include "game/menus/UIShape.h"
@@ -197,6 +200,8 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
       const Rect shown = TooltipLayout::ShownRect(text);
       EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.xMax() <= w && shown.yMax() <= h)
           << name << " " << Describe(shown) << " leaves the window";
+      EXPECT_GE(static_cast<float>(text.fontSize) * text.transform()->lossyScale().y, TooltipLayout::kMinTextPixels - 0.01f)
+          << name << " is too small to read";
       for (size_t r = 0; r < rocks.size(); ++r)
         EXPECT_FALSE(TooltipLayout::Touches(shown, rocks[r])) << name << " " << Describe(shown) << " lies on rock " << r;
       for (const Thing& other : tooltips)
@@ -205,7 +210,9 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
         EXPECT_FALSE(shown.Overlaps(thing.screen)) << name << " overlaps " << thing.name;
       for (const Thing& object : objects)
         EXPECT_FALSE(shown.Overlaps(object.screen)) << name << " covers the " << object.name;
-      EXPECT_GE(button.rt_LineTarget->rect().width, kShortestLine) << name << ": its leader line is a dot";
+      // In the bar's units: a tooltip scaled up for reading scales its line's units too.
+      const float lineUnits = std::fabs(button.rt_LineTarget->lossyScale().x / button.transform()->lossyScale().x);
+      EXPECT_GE(button.rt_LineTarget->rect().width * lineUnits, kShortestLine) << name << ": its leader line is a dot";
       tooltips.push_back({name, shown});
     }
   }
@@ -322,6 +329,43 @@ TEST_P(GameScreenLayoutTest, TheFinishScreensTimeLineLiesOnItsPanelClearOfTheRes
         << "the time " << Describe(line) << " overlaps " << shape->gameObject()->GetPath() << " "
         << Describe(ScreenRect(shape->transform()));
   }
+}
+
+// The tutorial's "Now press Start", shown once the platform is dragged onto its place on level 1,
+// covers neither the placed platform and its turning ring nor a control, a star or the finish.
+TEST_P(GameScreenLayoutTest, TheStartHintClearsThePlacedPlatformsRingAndTheControls) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  ASSERT_TRUE(game::GameController::TutorialActive());
+  const Vector2 solved = game::Level::current->solvedEffectorPositions.at(0).position;
+  engine::ScriptedInput drag;
+  drag.Drag(0, Centre(menu().effectorButtons[0]->gameObject()), ScreenOf(solved), 30);
+  engine::Input::SetScript(drag);
+  Step(34);
+  const auto& placed = game::Level::current->list_effectorsAdded;
+  ASSERT_EQ(placed.size(), 1u);
+  engine::GameObject& hint = *menu().instructions.at(3);
+  ASSERT_TRUE(hint.activeInHierarchy()) << "the hint to press Start did not show";
+  const game::Effector& platform = *placed[0];
+  const float ring = platform.rotationHandle ? platform.rotationHandle->radiusOuter : 1.0f;
+  std::vector<Thing> clear = LevelObjects(*game::Level::current);
+  clear.push_back({"the platform's ring", ScreenSquare(Vector2(platform.transform()->position()), ring)});
+  for (const Thing& control : Controls())
+    if (control.name != "Start") clear.push_back(control);  // the arrow points at Start
+  for (const char* part : {"Bubble", "Arrow"}) {
+    const engine::GameObject* child = hint.FindChild(part);
+    ASSERT_NE(child, nullptr) << part;
+    const Rect shown = ScreenRect(child->transform());
+    for (const Thing& thing : clear)
+      EXPECT_FALSE(shown.Overlaps(thing.screen)) << "the hint's " << part << " " << Describe(shown) << " covers "
+                                                  << thing.name << " " << Describe(thing.screen);
+  }
+  const Rect start = ScreenRect(menu().mBtn_StartGame->transform());
+  EXPECT_FALSE(ScreenRect(hint.FindChild("Bubble")->transform()).Overlaps(start)) << "the bubble covers Start";
+  // Every hint of the tutorial reads at this window's size.
+  for (const auto& each : menu().instructions)
+    for (const engine::Text* text : each->GetComponentsInChildren<engine::Text>(true))
+      EXPECT_GE(static_cast<float>(text->fontSize) * text->transform()->lossyScale().y, TooltipLayout::kMinTextPixels - 0.01f)
+          << text->gameObject()->GetPath() << " \"" << text->text << "\" is too small to read";
 }
 
 TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfTheControls) {
