@@ -421,12 +421,12 @@ Vector2 Player::Squeeze(const std::vector<std::shared_ptr<FrameElement>>* listFE
 
 void Player::FixedUpdate() {
   GetBarycenter();
-  // Per tick, so a run ends on the same tick at every speed. A stop rebuilds the level: this
-  // ball is gone.
-  if (PlayerSkin::StopIfOutsideView(*this)) return;
   // Per tick, not per frame: at fast-forward a frame runs several ticks, and the trail must
   // follow the same path at every speed.
   if (skin) skin->RecordPath();
+  // Per tick too, so a run ends on the same tick at every speed, its last point in the trail.
+  // A stop rebuilds the level: this ball is gone.
+  if (PlayerSkin::StopIfOutsideView(*this)) return;
   inWater = CountWater();
   if (inWater != oldInWater) PlaySplash();
   const bool hingeContact = AnyHingeContact();

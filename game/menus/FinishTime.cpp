@@ -10,24 +10,23 @@ namespace {
 
 constexpr int kTicksPerTenth = 6;  // 60 ticks a second
 
-// The string `key` with "{0}" replaced by `value`.
-std::string Filled(std::string_view key, const std::string& value) {
-  std::string text = LangStrings::GetStr(key);
-  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-  return text;
+void Replace(std::string& text, std::string_view mark, const std::string& value) {
+  if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
 }
 
 }  // namespace
 
-std::string FinishTime::Seconds(int ticks, std::string_view separator) {
+std::string FinishTime::Fill(std::string_view pattern, int ticks) {
   const int tenths = (std::max(ticks, 0) + kTicksPerTenth / 2) / kTicksPerTenth;
-  return std::to_string(tenths / 10) + std::string(separator) + std::to_string(tenths % 10);
+  std::string text(pattern);
+  Replace(text, "{0}", std::to_string(tenths / 10));
+  Replace(text, "{1}", std::to_string(tenths % 10));
+  return text;
 }
 
 std::string FinishTime::Line(int ticks, std::optional<int> bestTicks) {
-  const std::string separator = LangStrings::GetStr("DecimalSeparator");
-  std::string line = Filled("FinishTime", Seconds(ticks, separator));
-  if (bestTicks) line += "  \u00B7  " + Filled("FinishBestTime", Seconds(*bestTicks, separator));
+  std::string line = Fill(LangStrings::GetStr("FinishTime"), ticks);
+  if (bestTicks) line += "  \u00B7  " + Fill(LangStrings::GetStr("FinishBestTime"), *bestTicks);
   return line;
 }
 

@@ -12,9 +12,10 @@ namespace game {
 
 class FinishTime {
  public:
-  /// `ticks` in seconds to a tenth, halves up, with `separator` before the tenths: "12.4".
-  static std::string Seconds(int ticks, std::string_view separator);
-  /// The whole line from the strings "FinishTime", "FinishBestTime" and "DecimalSeparator".
+  /// `pattern` with "{0}" replaced by the whole seconds of `ticks` and "{1}" by the tenths
+  /// (rounded, halves up): "Time {0}.{1} s" and 744 ticks give "Time 12.4 s".
+  static std::string Fill(std::string_view pattern, int ticks);
+  /// The whole line from the strings "FinishTime" and "FinishBestTime".
   static std::string Line(int ticks, std::optional<int> bestTicks);
 };
 

@@ -154,8 +154,8 @@ TEST_F(FinishScreenTest, ThePanelsComeToRestAndTheCountersShowTheRun) {
 // first finish the record is this run; a slower one keeps the faster best.
 TEST_F(FinishScreenTest, TheRunsTimeAndTheLevelsBestShowInTenthsOfASecond) {
   const std::pair<int, const char*> rows[] = {{0, "0.0"}, {2, "0.0"}, {3, "0.1"}, {744, "12.4"}, {59994, "999.9"}};
-  for (const auto& [ticks, shown] : rows) EXPECT_EQ(game::FinishTime::Seconds(ticks, "."), shown) << ticks;
-  EXPECT_EQ(game::FinishTime::Seconds(747, ","), "12,5");
+  for (const auto& [ticks, shown] : rows) EXPECT_EQ(game::FinishTime::Fill("{0}.{1}", ticks), shown) << ticks;
+  EXPECT_EQ(game::FinishTime::Fill("{0},{1} s", 747), "12,5 s");
 
   Boot();
   std::string lines[2];

@@ -13,7 +13,6 @@
 
 #include "MenuWorld.h"
 #include "engine/app/Device.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
@@ -337,10 +336,7 @@ TEST_P(GameScreenLayoutTest, TheStartHintClearsThePlacedPlatformsRingAndTheContr
   ASSERT_NO_FATAL_FAILURE(LoadOver(1));
   ASSERT_TRUE(game::GameController::TutorialActive());
   const Vector2 solved = game::Level::current->solvedEffectorPositions.at(0).position;
-  engine::ScriptedInput drag;
-  drag.Drag(0, Centre(menu().effectorButtons[0]->gameObject()), ScreenOf(solved), 30);
-  engine::Input::SetScript(drag);
-  Step(34);
+  DragFromBar(solved);
   const auto& placed = game::Level::current->list_effectorsAdded;
   ASSERT_EQ(placed.size(), 1u);
   engine::GameObject& hint = *menu().instructions.at(3);
