@@ -613,6 +613,7 @@ void GameController::PlaceWatched() {
   SetBarInput(false);
   watchStage_ = WatchStage::Waiting;
   HoldForWatchedStart();
+  engine::Time::SetTimeScale(engine::Time::kMaxTimeScale);
 }
 
 // The level's props (a barrel settling, a stone swinging) move from the attempt's build on: the
@@ -626,6 +627,7 @@ void GameController::StartWatched() {
   if (watch_->startTick && attemptTicks_ != *watch_->startTick)
     engine::Log::Error("GameController: the best run of level " + std::to_string(watch_->level) + " started on tick " +
                        std::to_string(*watch_->startTick) + " and its replay on tick " + std::to_string(attemptTicks_));
+  engine::Time::SetTimeScale(1);
   StartGame();
   watchStage_ = WatchStage::Running;
 }
@@ -644,6 +646,7 @@ void GameController::FinishWatched() {
 void GameController::LeaveWatching() {
   if (!watch_) return;
   engine::Time::ReleaseFixedTicks();
+  if (watchStage_ == WatchStage::Waiting) engine::Time::SetTimeScale(1);
   StopDrawTrail();
   watchStage_ = WatchStage::Leaving;
   StopCoroutine(cor_LeaveWatching);
@@ -656,6 +659,7 @@ engine::Routine GameController::LeaveWatching_Coroutine(float delay) {
 }
 
 void GameController::ClearWatching() {
+  if (waitingForWatchedStart()) engine::Time::SetTimeScale(1);
   if (watch_) engine::Time::ReleaseFixedTicks();
   watch_.reset();
   StopCoroutine(cor_LeaveWatching);

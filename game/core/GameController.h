@@ -98,6 +98,9 @@ class GameController : public engine::Component {
   void WatchBestRun(int id);
   /// A best run is being watched (loaded, running, or shown after its finish).
   bool watching() const { return watch_.has_value(); }
+  /// A watched run waits for the tick its Start was pressed on; the wait runs at the fastest
+  /// speed (FastForward leaves it), since every tick is the same at any speed.
+  bool waitingForWatchedStart() const { return watch_ && watchStage_ == WatchStage::Waiting; }
   /// Leaves the run being watched for the level select.
   void LeaveWatching();
   /// Seconds the finished best run stays on screen, its trail laid, before the level select.

@@ -17,6 +17,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/core/AutoPlay.h"
@@ -156,8 +157,9 @@ void ExpectSameTicks(const Timeline& once, const Timeline& fast, int level, int 
 }
 
 /// From the finish of a kept run: back to the level select, the level's badge pressed, and the
-/// watched run played to its finish.
-void WatchFromTheBadge(levelcheck::GameRun& run, int level) {
+/// watched run played to its finish. `waitFrames`, when given, counts the frames it waited for
+/// its start tick.
+void WatchFromTheBadge(levelcheck::GameRun& run, int level, int* waitFrames = nullptr) {
   game::Menu& menu = *game::Menu::main;
   GameController& controller = *GameController::main;
   menu.ToMainMenu();
@@ -172,8 +174,10 @@ void WatchFromTheBadge(levelcheck::GameRun& run, int level) {
   ASSERT_TRUE(badge && badge->gameObject()->activeInHierarchy());
   ASSERT_TRUE(menu.txt_BestRunHint->activeInHierarchy());
   badge->SimulateClick();
-  for (int frame = 0; !(controller.watching() && Globals::gameState == State::finish) && frame < 60 * 60; ++frame)
+  for (int frame = 0; !(controller.watching() && Globals::gameState == State::finish) && frame < 60 * 60; ++frame) {
     run.Tick();
+    if (waitFrames && controller.waitingForWatchedStart()) ++*waitFrames;
+  }
   ASSERT_EQ(Globals::gameState, State::finish) << "the watched run did not finish";
 }
 
@@ -311,8 +315,11 @@ TEST_F(ReplayTest, AWatchedRunPressesStartOnTheRecordedTickWhileAPropStillMoves)
   ASSERT_TRUE(kept && kept->startTick) << "the run was not kept with its start tick";
   EXPECT_EQ(*kept->startTick, startTick);
 
-  ASSERT_NO_FATAL_FAILURE(WatchFromTheBadge(run, level));
+  int waitFrames = 0;
+  ASSERT_NO_FATAL_FAILURE(WatchFromTheBadge(run, level, &waitFrames));
   EXPECT_EQ(controller.runStartTick(), startTick);
+  // The wait before Start shows the level at the fastest speed: the ticks are the same.
+  EXPECT_LE(waitFrames, startTick / engine::Time::kMaxTimeScale + 2);
   EXPECT_EQ(controller.runTicks(), ticks);
   EXPECT_EQ(Taken(), stars);
   EXPECT_EQ(TransformHash::OfBodies(*LevelScene()), bodies);

@@ -317,10 +317,11 @@ TEST_P(GameScreenLayoutTest, TheFinishScreensTimeLineLiesOnItsPanelClearOfTheRes
   EXPECT_TRUE(line.x >= panel.x && line.xMax() <= panel.xMax() && line.y >= panel.y && line.yMax() <= panel.yMax())
       << "\"" << time.text << "\" " << Describe(line) << " leaves the panel " << Describe(panel);
   engine::GameObject& screen = *menu().scr_Finish;
-  for (engine::Text* other : screen.GetComponentsInChildren<engine::Text>(false))
-    if (other != &time && !other->text.empty())
-      EXPECT_FALSE(line.Overlaps(TooltipLayout::ShownRect(*other)))
-          << "the time " << Describe(line) << " overlaps " << other->gameObject()->GetPath() << " \"" << other->text << "\"";
+  for (engine::Text* other : screen.GetComponentsInChildren<engine::Text>(false)) {
+    if (other == &time || other->text.empty()) continue;
+    EXPECT_FALSE(line.Overlaps(TooltipLayout::ShownRect(*other)))
+        << "the time " << Describe(line) << " overlaps " << other->gameObject()->GetPath() << " \"" << other->text << "\"";
+  }
   for (game::UIShape* shape : screen.GetComponentsInChildren<game::UIShape>(false)) {
     const engine::Transform* panelShape = menu().img_Finish_MainBackground->transform();
     if (shape->transform() == panelShape || shape->transform()->parent() == panelShape) continue;  // behind it
