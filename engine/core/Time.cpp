@@ -16,6 +16,7 @@ struct Clocks {
   int64_t frameCount = 0;
   bool inFixed = false;
   bool held = false;
+  int64_t tickBound = -1;  // below zero: none
   int scale = 1;
 };
 Clocks g;
@@ -40,6 +41,11 @@ bool Time::frameClockHeld() { return g.held; }
 void Time::SetTimeScale(int scale) { g.scale = scale < 1 ? 1 : scale > kMaxTimeScale ? kMaxTimeScale : scale; }
 int Time::timeScale() { return g.scale; }
 
+int64_t Time::fixedTickCount() { return g.fixedTicks; }
+void Time::HoldFixedTicksAfter(int64_t last) { g.tickBound = last < 0 ? 0 : last; }
+void Time::ReleaseFixedTicks() { g.tickBound = -1; }
+bool Time::fixedTicksHeld() { return g.tickBound >= 0; }
+
 void Time::AdvanceFrame(double delta, double realDelta) {
   if (delta < 0 || g.held) delta = 0;
   if (delta > kMaxDelta) delta = kMaxDelta;
@@ -54,6 +60,8 @@ void Time::AdvanceFrame(double delta, double realDelta) {
 int Time::DueFixedTicks() {
   // Ticks are counted, not accumulated, so a frame of exactly 1/60 s is exactly one tick.
   int64_t due = static_cast<int64_t>(std::floor(g.time / kFixedDelta + 1e-6));
+  if (g.tickBound >= 0 && due > g.tickBound) due = g.tickBound;
+  if (due < g.fixedTicks) due = g.fixedTicks;
   return static_cast<int>(due - g.fixedTicks);
 }
 

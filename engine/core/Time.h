@@ -45,6 +45,16 @@ class Time {
   static void SetTimeScale(int scale);
   static int timeScale();
 
+  /// Physics ticks run so far.
+  static int64_t fixedTickCount();
+  /// No physics tick runs beyond tick `last` (fixedTickCount stays at most `last`) until the
+  /// bound is lifted; the frame clock goes on, so the ticks held back fall due at once after.
+  /// A replay uses it to press Start after an exact number of ticks whatever the frame times.
+  /// Engine::Reset lifts it.
+  static void HoldFixedTicksAfter(int64_t last);
+  static void ReleaseFixedTicks();
+  static bool fixedTicksHeld();
+
   /// Engine side: advances the frame clock by `delta` (capped) and real time by `realDelta`.
   static void AdvanceFrame(double delta, double realDelta);
   /// Number of physics ticks due now; each call to TickFixed consumes one.

@@ -424,6 +424,9 @@ void Player::FixedUpdate() {
   // Per tick, not per frame: at fast-forward a frame runs several ticks, and the trail must
   // follow the same path at every speed.
   if (skin) skin->RecordPath();
+  // Per tick too, so a run ends on the same tick at every speed, its last point in the trail.
+  // A stop rebuilds the level: this ball is gone.
+  if (PlayerSkin::StopIfOutsideView(*this)) return;
   inWater = CountWater();
   if (inWater != oldInWater) PlaySplash();
   const bool hingeContact = AnyHingeContact();

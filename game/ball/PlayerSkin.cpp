@@ -107,7 +107,6 @@ void PlayerSkin::UpdateSkin() {
     if (!outline_.empty()) PlaceRim(*p);
   }
   if (p->glowMesh) p->glowMesh->color = p->color;
-  StopIfOutsideView(*p);
 }
 
 void PlayerSkin::CollectOutline(Player& p) {
@@ -155,13 +154,17 @@ Vector2 PlayerSkin::DesignedHalfExtents(const engine::Camera& camera) {
 // Only a run can be stopped: a ball waiting at its start, or one rolling on behind the finish
 // screen, outside a view the window has just shrunk to, is no attempt to end (stopping it would
 // rebuild the level every frame, or take the player back from the finish screen).
-void PlayerSkin::StopIfOutsideView(const Player& p) {
-  if (Globals::gameState != State::gameStarted) return;
+bool PlayerSkin::StopIfOutsideView(const Player& p) {
+  if (Globals::gameState != State::gameStarted) return false;
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  if (!IsOutsideView(Vector2(p.barycenter), DesignedHalfExtents(*camera))) return;
-  if (GameController::main) GameController::main->StopGame();
-  else engine::Log::ErrorOnce("PlayerSkin.noController", "PlayerSkin: the ball left the view but there is no GameController");
+  if (!camera) return false;
+  if (!IsOutsideView(Vector2(p.barycenter), DesignedHalfExtents(*camera))) return false;
+  if (!GameController::main) {
+    engine::Log::ErrorOnce("PlayerSkin.noController", "PlayerSkin: the ball left the view but there is no GameController");
+    return false;
+  }
+  GameController::main->StopGame();
+  return true;
 }
 
 // ---------------------------------------------------------------- trail

@@ -76,13 +76,16 @@ class PlayerSkin : public engine::Component {
   /// half-width. Bars cover the window beyond it, so a run ends at the same place at every
   /// window shape. A camera without a minimum width uses the view it shows.
   static Vector2 DesignedHalfExtents(const engine::Camera& camera);
+  /// Ends the run (GameController::StopGame) when the ball's barycenter has left the designed
+  /// view; true when it did, and then the ball and this skin are gone. Checked every physics
+  /// tick, so a run ends on the same tick at any speed.
+  static bool StopIfOutsideView(const Player& p);
 
  private:
   Player* player() const;
   /// The nodes' outer edge points in the skin object's frame.
   void CollectOutline(Player& p);
   void PlaceRim(Player& p);
-  void StopIfOutsideView(const Player& p);
 
   // Reused every frame, so the skin pass allocates nothing.
   std::vector<Vector2> outline_;

@@ -73,6 +73,7 @@ BestRun ReadRun(const nlohmann::json& entry, const std::string& where) {
   run.normalTaken = Whole(stars, "normal", 0, 1000, where + ".stars");
   run.secretTaken = Whole(stars, "secret", 0, 1000, where + ".stars");
   run.ticks = Whole(entry, "ticks", 1, BestRunFile::kMaxTicks, where);
+  if (entry.contains("startTick")) run.startTick = Whole(entry, "startTick", 0, BestRunFile::kMaxTicks, where);
   const nlohmann::json& placement = Member(entry, "placement", where);
   if (!placement.is_array() || placement.size() > BestRunFile::kMaxPlacement)
     throw Broken{where + ".placement: expected an array of at most " + std::to_string(BestRunFile::kMaxPlacement) +
@@ -116,11 +117,13 @@ std::string BestRunFile::ToText(const std::map<int, BestRun>& runs) {
     // Three decimals, as the autoplay's line gives the time; rounded through text so the file
     // does not show the float's binary tail.
     const double seconds = std::round(static_cast<double>(run.ticks) * 1000.0 / 60.0) / 1000.0;
-    list.push_back({{"level", level},
-                    {"stars", {{"big", run.bigTaken}, {"normal", run.normalTaken}, {"secret", run.secretTaken}}},
-                    {"ticks", run.ticks},
-                    {"time", seconds},
-                    {"placement", std::move(placement)}});
+    nlohmann::ordered_json entry = {{"level", level},
+                                     {"stars", {{"big", run.bigTaken}, {"normal", run.normalTaken}, {"secret", run.secretTaken}}},
+                                     {"ticks", run.ticks},
+                                     {"time", seconds}};
+    if (run.startTick) entry["startTick"] = *run.startTick;
+    entry["placement"] = std::move(placement);
+    list.push_back(std::move(entry));
   }
   nlohmann::ordered_json doc;
   doc["bestRuns"] = std::move(list);

@@ -4,16 +4,18 @@
 // angles, in the order they were placed), the stars it took and its length in physics ticks.
 //
 //   {"bestRuns": [{"level": 7, "stars": {"big": 1, "normal": 2, "secret": 0}, "ticks": 553,
-//                  "time": 9.217, "placement": [{"type": "Impulse", "position": [x, y], "angle": a}]}]}
+//                  "time": 9.217, "startTick": 140, "placement": [{"type": "Impulse", "position": [x, y], "angle": a}]}]}
 //
 // A run replaces a level's record only when it is better: more stars, then fewer ticks. "time"
 // is the ticks in seconds, written for people; the ticks are what is read. Positions and angles
 // are the floats themselves (JSON numbers read back bit for bit), so a replay places exactly what
-// the run had. The file is rewritten whole and atomically (DataFolder). A file that cannot be
-// read or is not a valid record list (any entry of the wrong shape, an unknown effector kind, a
-// number out of range, a level twice) is moved aside as "bestruns.json.bad" (numbered when one
-// exists) and the game goes on with no records; when it cannot be moved aside it is left alone
-// and this run writes no records over it.
+// the run had. "startTick" is the physics tick of the level's attempt (ticks since it was built)
+// on which Start was pressed, so a replay starts with every prop as it was; files written before
+// it have none, and their runs start as soon as the level is loaded. The file is rewritten whole
+// and atomically (DataFolder). A file that cannot be read or is not a valid record list (any
+// entry of the wrong shape, an unknown effector kind, a number out of range, a level twice) is
+// moved aside as "bestruns.json.bad" (numbered when one exists) and the game goes on with no
+// records; when it cannot be moved aside it is left alone and this run writes no records over it.
 
 #include <map>
 #include <optional>
@@ -31,6 +33,8 @@ struct BestRun {
   int bigTaken = 0, normalTaken = 0, secretTaken = 0;
   /// Physics ticks from Start to the finish.
   int ticks = 0;
+  /// Physics ticks from the attempt's build to Start; none in files that predate it.
+  std::optional<int> startTick;
   /// The effectors in the level when Start was pressed.
   std::vector<SolvedEffectorPosition> placement;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameController.h"
 #include "game/core/Globals.h"
 #include "game/core/State.h"
 #include "game/toolkit/Sys.h"
@@ -53,7 +54,8 @@ void FastForward::ResetSpeed() {
 
 void FastForward::Update() {
   const bool running = Globals::gameState == State::gameStarted;
-  if (!running && speed() != 1) ResetSpeed();
+  const bool waiting = GameController::main && GameController::main->waitingForWatchedStart();
+  if (!running && !waiting && speed() != 1) ResetSpeed();
   ShowButton(running);
 }
 

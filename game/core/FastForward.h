@@ -8,7 +8,9 @@
 //
 // The button shows only while a run goes on, in the place of the Start button that a run hides; the speed falls back to 1x as soon as no run goes
 // on (a stop, the finish, another level, the menus), so every attempt starts at the speed the
-// player placed it at and the finish screen's animations play at their own pace.
+// player placed it at and the finish screen's animations play at their own pace. A watched best
+// run's wait for the tick its Start was pressed on runs at the fastest scale
+// (GameController::waitingForWatchedStart), which this leaves alone.
 
 #include <string>
 

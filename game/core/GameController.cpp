@@ -33,6 +33,7 @@
 #include "game/effectors/Bullet.h"
 #include "game/effectors/Button_Solve.h"
 #include "game/effectors/Effector.h"
+#include "game/menus/FinishTime.h"
 #include "game/menus/LevelButton.h"
 #include "game/menus/Menu.h"
 #include "game/scenery/Background.h"
@@ -100,6 +101,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+  ClearWatching();
   if (main.get() == this) main.Reset();
 }
 
@@ -241,6 +243,7 @@ bool GameController::CreateAttempt(int levelID) {
   engine::Scene* scene = Scenes().CreateScene(SceneNameAt(engine::Time::time()));
   levelScene = scene;
   levelPhysicsScene = engine::PhysicsWorld2D::Of(scene);
+  attemptTicks_ = 0;
   Scenes().SetActiveScene(scene);
   engine::Instantiate(original->gameObject(), engine::Vector3::zero(), 0.0f);
   if (!Level::current) engine::Log::Error("GameController: the copy of level " + std::to_string(levelID) + " made no Level");
@@ -293,7 +296,10 @@ void GameController::SetInstructionsOverlay(bool visible) const {
 void GameController::FixedUpdate() {
   if (!Level::current) return;
   if (Globals::gameState == State::gameStarted) ++runTicks_;
-  if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) scene->Simulate(engine::Time::fixedDeltaTime());
+  if (engine::Scene* scene = levelScene.get(); scene && scene->isLoaded()) {
+    ++attemptTicks_;
+    scene->Simulate(engine::Time::fixedDeltaTime());
+  }
 }
 
 void GameController::Update() {
@@ -368,6 +374,7 @@ void GameController::StartGame() {
   ClearTrail();
   SetBarInput(false);
   runTicks_ = 0;
+  runStartTick_ = attemptTicks_;
   runPlacement_.clear();
   if (Level* level = Level::current.get())
     for (const engine::Ref<Effector>& effector : level->list_effectorsAdded) {
@@ -482,6 +489,7 @@ void GameController::Finish() {
   if (Background::main) Background::main->FadeColors(true);  // the finish screen's buttons fade it back
   Star::CountStars();
   if (saved) OfferBestRun(id);
+  ShowRunTime(saved ? BestRunFile::Find(id) : std::nullopt);
   if (Menu::main) Menu::main->ShowFinishScreen();  // reads the flags before the lines below change them
   if (Menu::main && saved) {
     Menu::main->progressData.ExtendTo(id + 1);
@@ -502,6 +510,11 @@ void GameController::Finish() {
 
 // ---- the best run ----
 
+void GameController::ShowRunTime(const std::optional<BestRun>& best) const {
+  if (!Menu::main || !Menu::main->txt_Finish_Time) return;
+  Menu::main->txt_Finish_Time->text = FinishTime::Line(runTicks_, best ? std::optional<int>(best->ticks) : std::nullopt);
+}
+
 void GameController::OfferBestRun(int id) const {
   BestRun run;
   run.level = id;
@@ -509,6 +522,7 @@ void GameController::OfferBestRun(int id) const {
   run.normalTaken = Star::countNormalTaken;
   run.secretTaken = Star::countSecretTaken;
   run.ticks = std::max(runTicks_, 1);
+  run.startTick = runStartTick_;
   run.placement = runPlacement_;
   BestRunFile::Offer(run);
 }
@@ -534,6 +548,15 @@ void GameController::WatchUpdate() {
           !cor_Load.running())
         PlaceWatched();
       break;
+    case WatchStage::Waiting:
+      // Left for the menu, or a tap, before the replay's Start.
+      if (Globals::gameState != State::gameLoaded || engine::Input::GetMouseButtonDown(0)) {
+        LeaveWatching();
+      } else if (attemptTicks_ >= *watch_->startTick) {
+        engine::Time::ReleaseFixedTicks();
+        StartWatched();
+      }
+      break;
     case WatchStage::Running:
       // The run was stopped (the ball left the view, the level rebuilt) or left for the menu.
       if (Globals::gameState == State::gameLoaded || Globals::gameState == State::menu) {
@@ -555,6 +578,9 @@ void GameController::WatchUpdate() {
 // Placed straight from the bar at the kept floats, as the reveal places effectors: a drop with
 // the pointer lands only to within a pixel, and a replay must start from the very same placement.
 void GameController::PlaceWatched() {
+  // An attempt already past the run's start tick is built again, to be met from its first tick.
+  if (watch_->startTick && attemptTicks_ > *watch_->startTick) RestartLevel();
+  if (!Level::current) return LeaveWatching();
   Level& level = *Level::current;
   int missing = 0;
   for (const SolvedEffectorPosition& at : watch_->placement) {
@@ -576,15 +602,34 @@ void GameController::PlaceWatched() {
   if (missing > 0)
     engine::Log::Error("GameController: the best run of level " + std::to_string(level.id) + " places " +
                        std::to_string(missing) + " effector(s) the bar does not hand out; replaying without them");
-  StartGame();
-  watchStage_ = WatchStage::Running;
   if (Menu::main) {
     SetActive(Menu::main->mBtn_StartGame, false);
     SetActive(Menu::main->tapAnywhere, true);
     if (Menu::main->txt_LevelName)
-      Menu::main->txt_LevelName->text =
-          LangStrings::GetStr("Level") + " " + std::to_string(level.id) + " \u00B7 " + LangStrings::GetStr("BestRun");
+      Menu::main->txt_LevelName->text = LangStrings::GetStr("Level") + " " + std::to_string(watch_->level) +
+                                        " \u00B7 " + LangStrings::GetStr("BestRun");
   }
+  if (!watch_->startTick) return StartWatched();  // a record from before start ticks were kept
+  SetBarInput(false);
+  watchStage_ = WatchStage::Waiting;
+  HoldForWatchedStart();
+  engine::Time::SetTimeScale(engine::Time::kMaxTimeScale);
+}
+
+// The level's props (a barrel settling, a stone swinging) move from the attempt's build on: the
+// replay presses Start on the recorded run's tick, so the ticks stop there until the next Update.
+void GameController::HoldForWatchedStart() const {
+  const int64_t ahead = *watch_->startTick - attemptTicks_;
+  engine::Time::HoldFixedTicksAfter(engine::Time::fixedTickCount() + std::max<int64_t>(ahead, 0));
+}
+
+void GameController::StartWatched() {
+  if (watch_->startTick && attemptTicks_ != *watch_->startTick)
+    engine::Log::Error("GameController: the best run of level " + std::to_string(watch_->level) + " started on tick " +
+                       std::to_string(*watch_->startTick) + " and its replay on tick " + std::to_string(attemptTicks_));
+  engine::Time::SetTimeScale(1);
+  StartGame();
+  watchStage_ = WatchStage::Running;
 }
 
 // The finished replay stays a moment with its trail laid, then goes back to the level select.
@@ -600,6 +645,8 @@ void GameController::FinishWatched() {
 
 void GameController::LeaveWatching() {
   if (!watch_) return;
+  engine::Time::ReleaseFixedTicks();
+  if (watchStage_ == WatchStage::Waiting) engine::Time::SetTimeScale(1);
   StopDrawTrail();
   watchStage_ = WatchStage::Leaving;
   StopCoroutine(cor_LeaveWatching);
@@ -612,6 +659,8 @@ engine::Routine GameController::LeaveWatching_Coroutine(float delay) {
 }
 
 void GameController::ClearWatching() {
+  if (waitingForWatchedStart()) engine::Time::SetTimeScale(1);
+  if (watch_) engine::Time::ReleaseFixedTicks();
   watch_.reset();
   StopCoroutine(cor_LeaveWatching);
 }

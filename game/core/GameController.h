@@ -85,6 +85,10 @@ class GameController : public engine::Component {
   // ---- the run's clock and the best run ----
   /// Physics ticks since the last Start (the finishing tick included): the run's time.
   int runTicks() const { return runTicks_; }
+  /// Physics ticks the current attempt has run since it was built (by a load or a restart).
+  int attemptTicks() const { return attemptTicks_; }
+  /// The attempt's tick on which Start was last pressed: a replay presses it on the same one.
+  int runStartTick() const { return runStartTick_; }
   /// The effectors in the level when Start was last pressed, in the order they were placed.
   const std::vector<SolvedEffectorPosition>& runPlacement() const { return runPlacement_; }
   /// Loads level `id`, places its best run's effectors exactly where they were, presses Start
@@ -94,6 +98,9 @@ class GameController : public engine::Component {
   void WatchBestRun(int id);
   /// A best run is being watched (loaded, running, or shown after its finish).
   bool watching() const { return watch_.has_value(); }
+  /// A watched run waits for the tick its Start was pressed on; the wait runs at the fastest
+  /// speed (FastForward leaves it), since every tick is the same at any speed.
+  bool waitingForWatchedStart() const { return watch_ && watchStage_ == WatchStage::Waiting; }
   /// Leaves the run being watched for the level select.
   void LeaveWatching();
   /// Seconds the finished best run stays on screen, its trail laid, before the level select.
@@ -150,6 +157,8 @@ class GameController : public engine::Component {
   void KeepRunWordsClearOfSign() const;
   /// Records the run just finished as the level's best when it beats the kept one.
   void OfferBestRun(int id) const;
+  /// Writes the run's time and the level's best (`best`, when kept) on the finish screen.
+  void ShowRunTime(const std::optional<BestRun>& best) const;
   /// Drives a watched run: places and starts it once its level is loaded, goes back to the
   /// level select once it has been left.
   void WatchUpdate();
@@ -166,7 +175,13 @@ class GameController : public engine::Component {
   int runTicks_ = 0;
   std::vector<SolvedEffectorPosition> runPlacement_;
 
-  enum class WatchStage { Loading, Running, Leaving };
+  /// Holds the physics ticks once the attempt reaches the watched run's start tick.
+  void HoldForWatchedStart() const;
+  void StartWatched();
+
+  int attemptTicks_ = 0;
+  int runStartTick_ = 0;
+  enum class WatchStage { Loading, Waiting, Running, Leaving };
   std::optional<BestRun> watch_;
   WatchStage watchStage_ = WatchStage::Loading;
   engine::RoutineHandle cor_LeaveWatching;

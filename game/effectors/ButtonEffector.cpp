@@ -118,7 +118,9 @@ void ButtonEffector::RefreshLineTarget() {
   // line's own units, so the line ends at the rim whatever the window's size.
   const float scale = std::fabs(line->lossyScale().x);
   const float distance = scale > 1e-6f ? length / scale : length;
-  line->SetSizeWithCurrentAnchors(0, distance - 0.5f * rt->rect().width);
+  // The button's rim in the line's units too: a tooltip scaled up for reading scales its line.
+  const float rim = 0.5f * rt->rect().width * (scale > 1e-6f ? std::fabs(rt->lossyScale().x) / scale : 1.0f);
+  line->SetSizeWithCurrentAnchors(0, distance - rim);
 }
 
 }  // namespace game

@@ -95,6 +95,7 @@ void Menu::Reflect(engine::TypeBuilder<Menu>& t) {
       .Field("txt_Finish_LevelComplete", &Menu::txt_Finish_LevelComplete)
       .Field("mBtn_Finish_Next", &Menu::mBtn_Finish_Next)
       .Field("txt_Finish_LastLevel", &Menu::txt_Finish_LastLevel)
+      .Field("txt_Finish_Time", &Menu::txt_Finish_Time)
       .Field("effectorButtons_Container", &Menu::effectorButtons_Container)
       .Field("rectTransformsGameScreen", &Menu::rectTransformsGameScreen)
       .Field("colorSchemes", &Menu::colorSchemes)

@@ -125,6 +125,8 @@ class Menu : public engine::Component {
   /// yet (content).
   engine::Ref<MenuButton> mBtn_Finish_Next;
   engine::Ref<engine::Text> txt_Finish_LastLevel;
+  /// The run's time and the level's best (FinishTime; written by the finish).
+  engine::Ref<engine::Text> txt_Finish_Time;
 
   // ---- effector bar ----
   /// The buttons of the current level in bar order; empty when no level is shown.

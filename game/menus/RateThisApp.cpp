@@ -66,7 +66,16 @@ void RateThisApp::Rate() {
   if (labelEasing_RateThis) labelEasing_RateThis->HideForced();
   // The link opener refuses anything but an http or https link, whatever the content says.
   if (stars > kStarsForStore) engine::Device::OpenURL(url);
-  if (labelEasing_ThankYou) labelEasing_ThankYou->Show();
+  if (!labelEasing_ThankYou) return;
+  labelEasing_ThankYou->Show();
+  StopCoroutine(cor_Thanks);
+  cor_Thanks = StartCoroutine(HideThanks_Coroutine());
+}
+
+// The thanks say what they have to say and make way by themselves; a click closes them sooner.
+engine::Routine RateThisApp::HideThanks_Coroutine() {
+  co_await engine::WaitForSecondsRealtime(labelEasing_ThankYou->showDuration + kThanksSeconds);
+  if (labelEasing_ThankYou && !labelEasing_ThankYou->isHided) labelEasing_ThankYou->Hide();
 }
 
 void RateThisApp::Later() {

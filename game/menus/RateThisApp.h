@@ -5,12 +5,14 @@
 // the platform's link opener, which takes only http and https links; any rating thanks the
 // player. On launches without a prompt the component's object is switched off (but for the very
 // first launch, which only starts the count). Launches straight into a level are not counted.
+// The thanks go away by themselves after a moment, or sooner on a click.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -28,6 +30,9 @@ class RateThisApp : public engine::Component {
   static constexpr const char* kCounterKey = "RateCounter";
   /// Stars more than this many open the store page.
   static constexpr int kStarsForStore = 4;
+  /// Seconds the thanks stay up once shown before they hide by themselves (real time, as the
+  /// labels animate).
+  static constexpr float kThanksSeconds = 2.0f;
 
   static engine::Ref<RateThisApp> main;
 
@@ -59,6 +64,9 @@ class RateThisApp : public engine::Component {
 
  private:
   void Store(int value);
+  engine::Routine HideThanks_Coroutine();
+
+  engine::RoutineHandle cor_Thanks;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -133,6 +134,19 @@ std::vector<std::vector<Vector2>> TooltipLayout::Obstacles(const Level& level) {
   return out;
 }
 
+namespace {
+constexpr float kShiftCost = 2;
+}  // namespace
+
+void TooltipLayout::KeepReadable(engine::Text& text) {
+  engine::Transform* t = text.transform();
+  const float parentScale = t->parent() ? std::fabs(t->parent()->lossyScale().y) : 1.0f;
+  const float shown = static_cast<float>(text.fontSize) * parentScale;
+  const float s = shown > 1e-6f ? std::max(1.0f, kMinTextPixels / shown) : 1.0f;
+  const Vector3 local = t->localScale();
+  if (local.x != s || local.y != s) t->SetLocalScale({s, s, local.z});
+}
+
 void TooltipLayout::Arrange(std::span<const engine::Ref<ButtonEffector>> buttons, const Level* level) {
   const std::vector<std::vector<Vector2>> rocks = level ? Obstacles(*level) : std::vector<std::vector<Vector2>>{};
   std::vector<Rect> placed = ButtonRects(buttons);
@@ -145,9 +159,13 @@ void TooltipLayout::Arrange(std::span<const engine::Ref<ButtonEffector>> buttons
     const auto* buttonRect = button->rt.get();
     const float halfButton = buttonRect ? buttonRect->rect().height * 0.5f : 0.0f;
     // The line starts a little below the tooltip's foot (its own offset) and ends at the rim.
-    const float lineFoot = button->rt_LineTarget ? -button->rt_LineTarget->anchoredPosition().y : 0.0f;
+    KeepReadable(*text);
+    // (in the tooltip's units, which a tooltip scaled up for reading scales)
+    const float lineFoot =
+        button->rt_LineTarget ? -button->rt_LineTarget->anchoredPosition().y * std::fabs(tooltip->localScale().y) : 0.0f;
     const float lowest = std::max(EffectorBarLayout::TooltipY(i, n), halfButton + kMinLine + lineFoot);
-    const float pixelsPerUnit = std::fabs(tooltip->lossyScale().y);
+    // Positions are in the button's units; a tooltip scaled up for reading keeps them.
+    const float pixelsPerUnit = tooltip->parent() ? std::fabs(tooltip->parent()->lossyScale().y) : 1.0f;
     // Centred over the button, but shifted sideways as far as needed to stay in the window.
     Vector3 p = tooltip->localPosition();
     p.x = 0;
@@ -156,15 +174,32 @@ void TooltipLayout::Arrange(std::span<const engine::Ref<ButtonEffector>> buttons
     const float margin = kPadding * pixelsPerUnit, right = static_cast<float>(engine::Screen::width()) - margin;
     const float shift = std::max(0.0f, margin - centred.x) - std::max(0.0f, centred.xMax() - right);
     if (pixelsPerUnit > 1e-6f) p.x = shift / pixelsPerUnit;
-    float y = lowest;
-    for (; y <= lowest + kMaxLift; y += kStep) {
-      tooltip->SetLocalPosition({p.x, y, p.z});
-      const Rect shown = Grown(ShownRect(*text), kPadding * pixelsPerUnit);
-      const bool clear = std::none_of(rocks.begin(), rocks.end(), [&](const auto& rock) { return Touches(shown, rock); }) &&
-                         std::none_of(placed.begin(), placed.end(), [&](const Rect& r) { return r.Overlaps(shown); });
-      if (clear) break;
-    }
-    if (y > lowest + kMaxLift) tooltip->SetLocalPosition({p.x, lowest, p.z});  // nowhere clear: as designed
+    auto clearAt = [&](float x, float y) {
+      tooltip->SetLocalPosition({x, y, p.z});
+      const Rect seen = ShownRect(*text);
+      if (seen.x < margin || seen.xMax() > right) return false;  // sideways only within the window
+      const Rect shown = Grown(seen, kPadding * pixelsPerUnit);
+      return std::none_of(rocks.begin(), rocks.end(), [&](const auto& rock) { return Touches(shown, rock); }) &&
+             std::none_of(placed.begin(), placed.end(), [&](const Rect& r) { return r.Overlaps(shown); });
+    };
+    // The clear place nearest the designed one, over the button or, where the tooltips of a
+    // crowded bar (a small window) cannot stack, to a side: a step sideways costs two lifted.
+    std::optional<Vector2> best;
+    float bestCost = 0;
+    for (float dx = 0; dx <= kMaxShift && !(best && kShiftCost * dx >= bestCost); dx += kStep)
+      for (const float x : {p.x - dx, p.x + dx}) {
+        for (float y = lowest; y <= lowest + kMaxLift; y += kStep) {
+          const float cost = (y - lowest) + kShiftCost * dx;
+          if (best && cost >= bestCost) break;
+          if (!clearAt(x, y)) continue;
+          best = Vector2(x, y);
+          bestCost = cost;
+          break;
+        }
+        if (dx == 0) break;
+      }
+    // Nowhere clear: as designed.
+    tooltip->SetLocalPosition(best ? Vector3(best->x, best->y, p.z) : Vector3(p.x, lowest, p.z));
     placed.push_back(ShownRect(*text));
     button->RefreshLineTarget();
   }

@@ -27,13 +27,20 @@ class TooltipLayout {
   static constexpr float kMinLine = 24;
   /// Lift step and the most a tooltip is lifted above its designed height, canvas units.
   static constexpr float kStep = 8;
-  static constexpr float kMaxLift = 520;
+  static constexpr float kMaxLift = 800;
+  /// The most a tooltip is moved sideways from over its button to find a clear place, canvas units.
+  static constexpr float kMaxShift = 400;
   /// Room kept between a tooltip and what it must clear, canvas units.
   static constexpr float kPadding = 6;
+  /// Least height of a tooltip's letters on screen (its font size), pixels: in a small or tall
+  /// window, where the screens' scaling would shrink them below it, the tooltip is scaled up.
+  static constexpr float kMinTextPixels = 12;
 
   /// Places the tooltips of `buttons` (in bar order) clear of the rocks of `level` (may be null).
   static void Arrange(std::span<const engine::Ref<ButtonEffector>> buttons, const Level* level);
 
+  /// Scales the text's object up (never down) so its letters are at least kMinTextPixels tall.
+  static void KeepReadable(engine::Text& text);
   /// Screen rectangle (pixels) of the lines a text shows, as its alignment places them.
   static engine::Rect ShownRect(engine::Text& text);
   /// Room kept round the ball, the stars and the finish, world units; the finish's ring radius.

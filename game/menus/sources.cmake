@@ -1,6 +1,7 @@
 list(APPEND WOBBLE_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EffectorBarLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FinishStarList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FinishTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuTour.cpp

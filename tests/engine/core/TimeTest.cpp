@@ -96,5 +96,31 @@ TEST_F(TimeTest, AHeldFrameClockStandsStillWhileRealTimeRuns) {
   EXPECT_FALSE(Time::frameClockHeld());
 }
 
+// A bound on the ticks stops them at an exact count whatever the frames' lengths, the frame
+// clock going on; once lifted, the ticks held back run, so the fixed clock catches up.
+TEST_F(TimeTest, TicksHeldAfterABoundStopThereAndCatchUpOnceLifted) {
+  Probe* p = Spawn("P");
+  Frame(1 / 60.0, 1 / 60.0);
+  ASSERT_EQ(Time::fixedTickCount(), 1);
+  Time::HoldFixedTicksAfter(3);
+  Frame(1 / 20.0, 1 / 20.0);  // three ticks due, two allowed
+  EXPECT_EQ(Time::fixedTickCount(), 3);
+  Frame(1 / 20.0, 1 / 20.0);
+  Frame(1 / 20.0, 1 / 20.0);
+  EXPECT_EQ(Time::fixedTickCount(), 3);
+  EXPECT_EQ(p->calls(Moment::FixedUpdate), 3);
+  EXPECT_NEAR(Time::time(), 10 / 60.0, 1e-6);
+  EXPECT_TRUE(Time::fixedTicksHeld());
+  Time::ReleaseFixedTicks();
+  Frame(1 / 60.0, 1 / 60.0);
+  EXPECT_EQ(Time::fixedTickCount(), 11);
+  EXPECT_NEAR(Time::fixedTime(), Time::time(), 1e-6);
+  Time::HoldFixedTicksAfter(0);  // below the count already run: none runs, none is undone
+  Frame(1 / 60.0, 1 / 60.0);
+  EXPECT_EQ(Time::fixedTickCount(), 11);
+  engine::Engine::Reset();
+  EXPECT_FALSE(Time::fixedTicksHeld());
+}
+
 }  // namespace
 }  // namespace coretest

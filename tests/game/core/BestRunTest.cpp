@@ -78,9 +78,16 @@ TEST_F(BestRunTest, ThePlacementReadsBackBitForBit) {
   run.placement.push_back(run.placement[0]);
   run.placement[1].type = game::Effector::Type::Platform;
   run.placement[1].angle = -179.99998f;
+  run.startTick = 140;
   ASSERT_TRUE(BestRunFile::Offer(run));
   const std::optional<BestRun> back = Reread(3);
   ASSERT_TRUE(back);
+  EXPECT_EQ(back->startTick, 140);
+  // A file from before the start tick was kept: its run has none and starts when loaded.
+  EXPECT_TRUE(BestRunFile::Offer(ARun(4, 1, 60)));
+  ASSERT_TRUE(Reread(4));
+  EXPECT_FALSE(Reread(4)->startTick);
+  EXPECT_EQ(ReadFile(File()).find("\"startTick\": 140"), ReadFile(File()).rfind("\"startTick\""));
   ASSERT_EQ(back->placement.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     const auto& a = run.placement[i];
@@ -108,6 +115,7 @@ TEST_F(BestRunTest, FilesThatAreNotRecordListsAreRefusedWithTheReason) {
       {"{\"runs\": []}", "no \"bestRuns\""},
       {with("\"Impulse\"", "\"Teleport\""), "no effector kind"},
       {with("\"ticks\": 60", "\"ticks\": -3"), "ticks"},
+      {with("\"time\"", "\"startTick\": 0.5, \"time\""), "startTick"},
       {with("\"angle\": 12.", "\"angle\": 1e300, \"x\": 12."), "angle"},
       {"{\"bestRuns\": [" + good.substr(good.find('[') + 1, good.rfind(']') - good.find('[') - 1) + "," +
            good.substr(good.find('[') + 1, good.rfind(']') - good.find('[') - 1) + "]}",

@@ -15,6 +15,7 @@
 #include "game/core/Level.h"
 #include "game/core/Star.h"
 #include "game/core/State.h"
+#include "game/menus/FinishTime.h"
 #include "game/widgets/MenuButton.h"
 
 namespace menutest {
@@ -147,6 +148,31 @@ TEST_F(FinishScreenTest, ThePanelsComeToRestAndTheCountersShowTheRun) {
   EXPECT_EQ(menu().txt_finish_StarsSecretCount->text, "0/1");
   EXPECT_TRUE(Active(menu().scr_Finish));
   EXPECT_FALSE(Active(menu().scr_GameComplete));
+}
+
+// The run's time in tenths from its ticks, halves up, and the kept best beside it: after the
+// first finish the record is this run; a slower one keeps the faster best.
+TEST_F(FinishScreenTest, TheRunsTimeAndTheLevelsBestShowInTenthsOfASecond) {
+  const std::pair<int, const char*> rows[] = {{0, "0.0"}, {2, "0.0"}, {3, "0.1"}, {744, "12.4"}, {59994, "999.9"}};
+  for (const auto& [ticks, shown] : rows) EXPECT_EQ(game::FinishTime::Fill("{0}.{1}", ticks), shown) << ticks;
+  EXPECT_EQ(game::FinishTime::Fill("{0},{1} s", 747), "12,5 s");
+
+  Boot();
+  std::string lines[2];
+  int ticks[2] = {0, 0};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    LoadLevel1();
+    game::GameController& gc = *game::GameController::main;
+    gc.StartGame();
+    Step(attempt == 0 ? 90 : 120);
+    FinishTaking(false, false);
+    ticks[attempt] = gc.runTicks();
+    lines[attempt] = menu().txt_Finish_Time->text;
+  }
+  EXPECT_EQ(ticks[0], 90);
+  EXPECT_EQ(lines[0], "Time 1.5 s  \u00B7  Best 1.5 s");
+  EXPECT_EQ(ticks[1], 120);
+  EXPECT_EQ(lines[1], "Time 2.0 s  \u00B7  Best 1.5 s");
 }
 
 TEST_F(FinishScreenTest, TheLastLevelGivesWayToTheGameCompleteScreen) {

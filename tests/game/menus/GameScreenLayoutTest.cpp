@@ -27,7 +27,11 @@
 #include "game/core/State.h"
 #include "game/effectors/ButtonEffector.h"
 #include "game/effectors/Button_Solve.h"
+#include "game/effectors/Effector.h"
+#include "game/effectors/RotationHandle.h"
+#include "game/menus/FinishTime.h"
 #include "game/menus/TooltipLayout.h"
+#include "game/menus/UIShape.h"
 #include "game/widgets/MenuButton.h"
 
 namespace menutest {
@@ -60,6 +64,8 @@ constexpr float kShortestLine = 20;
 /// Least room between a text and a button of one screen, canvas units: less reads as one
 /// crowded block.
 constexpr float kLeastGap = 24;
+/// A run of 999.9 s: the longest time the finish screen's line is laid out for.
+constexpr int kLongRunTicks = 59994;
 
 class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -132,6 +138,8 @@ class GameScreenLayoutTest : public MenuWorld, public ::testing::WithParamInterf
     const auto screens = Screens();
     EXPECT_EQ(screens.size(), 11u) << "a popup is missing";
     for (const auto& screen : screens) screen->SetActive(true);
+    // The finish screen's time line at its longest: a slow run and a kept best.
+    menu().txt_Finish_Time->text = game::FinishTime::Line(kLongRunTicks, kLongRunTicks - 1);
     Step();
     return canvas;
   }
@@ -191,6 +199,8 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
       const Rect shown = TooltipLayout::ShownRect(text);
       EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.xMax() <= w && shown.yMax() <= h)
           << name << " " << Describe(shown) << " leaves the window";
+      EXPECT_GE(static_cast<float>(text.fontSize) * text.transform()->lossyScale().y, TooltipLayout::kMinTextPixels - 0.01f)
+          << name << " is too small to read";
       for (size_t r = 0; r < rocks.size(); ++r)
         EXPECT_FALSE(TooltipLayout::Touches(shown, rocks[r])) << name << " " << Describe(shown) << " lies on rock " << r;
       for (const Thing& other : tooltips)
@@ -199,7 +209,9 @@ TEST_P(GameScreenLayoutTest, NothingHidesTheLevelAndTooltipsStayClear) {
         EXPECT_FALSE(shown.Overlaps(thing.screen)) << name << " overlaps " << thing.name;
       for (const Thing& object : objects)
         EXPECT_FALSE(shown.Overlaps(object.screen)) << name << " covers the " << object.name;
-      EXPECT_GE(button.rt_LineTarget->rect().width, kShortestLine) << name << ": its leader line is a dot";
+      // In the bar's units: a tooltip scaled up for reading scales its line's units too.
+      const float lineUnits = std::fabs(button.rt_LineTarget->lossyScale().x / button.transform()->lossyScale().x);
+      EXPECT_GE(button.rt_LineTarget->rect().width * lineUnits, kShortestLine) << name << ": its leader line is a dot";
       tooltips.push_back({name, shown});
     }
   }
@@ -290,6 +302,67 @@ TEST_P(GameScreenLayoutTest, EveryScreenStaysInTheWindow) {
           << t->gameObject()->GetPath() << " " << Describe(r) << " leaves the window";
     }
   }
+}
+
+// The run's time sits on the finish panel under the stars, clear of every other text and shape on
+// it (the "last level" line included, shown where no level follows), in the language's own digits.
+TEST_P(GameScreenLayoutTest, TheFinishScreensTimeLineLiesOnItsPanelClearOfTheRest) {
+  ASSERT_NO_FATAL_FAILURE(ShowEveryScreen());
+  menu().txt_Finish_LastLevel->gameObject()->SetActive(true);
+  Step();
+  engine::Text& time = *menu().txt_Finish_Time;
+  EXPECT_NE(time.text.find(std::string(GetParam().lang) == "ru" ? "999,9" : "999.9"), std::string::npos) << time.text;
+  const Rect line = TooltipLayout::ShownRect(time);
+  const Rect panel = ScreenRect(menu().img_Finish_MainBackground->transform());
+  EXPECT_TRUE(line.x >= panel.x && line.xMax() <= panel.xMax() && line.y >= panel.y && line.yMax() <= panel.yMax())
+      << "\"" << time.text << "\" " << Describe(line) << " leaves the panel " << Describe(panel);
+  engine::GameObject& screen = *menu().scr_Finish;
+  for (engine::Text* other : screen.GetComponentsInChildren<engine::Text>(false)) {
+    if (other == &time || other->text.empty()) continue;
+    EXPECT_FALSE(line.Overlaps(TooltipLayout::ShownRect(*other)))
+        << "the time " << Describe(line) << " overlaps " << other->gameObject()->GetPath() << " \"" << other->text << "\"";
+  }
+  for (game::UIShape* shape : screen.GetComponentsInChildren<game::UIShape>(false)) {
+    const engine::Transform* panelShape = menu().img_Finish_MainBackground->transform();
+    if (shape->transform() == panelShape || shape->transform()->parent() == panelShape) continue;  // behind it
+    EXPECT_FALSE(line.Overlaps(ScreenRect(shape->transform())))
+        << "the time " << Describe(line) << " overlaps " << shape->gameObject()->GetPath() << " "
+        << Describe(ScreenRect(shape->transform()));
+  }
+}
+
+// The tutorial's "Now press Start", shown once the platform is dragged onto its place on level 1,
+// covers neither the placed platform and its turning ring nor a control, a star or the finish.
+TEST_P(GameScreenLayoutTest, TheStartHintClearsThePlacedPlatformsRingAndTheControls) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  ASSERT_TRUE(game::GameController::TutorialActive());
+  const Vector2 solved = game::Level::current->solvedEffectorPositions.at(0).position;
+  DragFromBar(solved);
+  const auto& placed = game::Level::current->list_effectorsAdded;
+  ASSERT_EQ(placed.size(), 1u);
+  engine::GameObject& hint = *menu().instructions.at(3);
+  ASSERT_TRUE(hint.activeInHierarchy()) << "the hint to press Start did not show";
+  const game::Effector& platform = *placed[0];
+  const float ring = platform.rotationHandle ? platform.rotationHandle->radiusOuter : 1.0f;
+  std::vector<Thing> clear = LevelObjects(*game::Level::current);
+  clear.push_back({"the platform's ring", ScreenSquare(Vector2(platform.transform()->position()), ring)});
+  for (const Thing& control : Controls())
+    if (control.name != "Start") clear.push_back(control);  // the arrow points at Start
+  for (const char* part : {"Bubble", "Arrow"}) {
+    const engine::GameObject* child = hint.FindChild(part);
+    ASSERT_NE(child, nullptr) << part;
+    const Rect shown = ScreenRect(child->transform());
+    for (const Thing& thing : clear)
+      EXPECT_FALSE(shown.Overlaps(thing.screen)) << "the hint's " << part << " " << Describe(shown) << " covers "
+                                                  << thing.name << " " << Describe(thing.screen);
+  }
+  const Rect start = ScreenRect(menu().mBtn_StartGame->transform());
+  EXPECT_FALSE(ScreenRect(hint.FindChild("Bubble")->transform()).Overlaps(start)) << "the bubble covers Start";
+  // Every hint of the tutorial reads at this window's size.
+  for (const auto& each : menu().instructions)
+    for (const engine::Text* text : each->GetComponentsInChildren<engine::Text>(true))
+      EXPECT_GE(static_cast<float>(text->fontSize) * text->transform()->lossyScale().y, TooltipLayout::kMinTextPixels - 0.01f)
+          << text->gameObject()->GetPath() << " \"" << text->text << "\" is too small to read";
 }
 
 TEST_P(GameScreenLayoutTest, TheSolveSignHangsFromTheGameScreenAndSwingsClearOfTheControls) {

@@ -25,6 +25,7 @@
 #include "game/core/Globals.h"
 #include "game/core/Level.h"
 #include "game/core/State.h"
+#include "game/effectors/ButtonEffector.h"
 #include "game/menus/Menu.h"
 #include "game/menus/RateThisApp.h"
 #include "tests/game/support/HeadlessGame.h"
@@ -113,6 +114,14 @@ class MenuWorld : public gamesupport::HeadlessGame {
     script.Tap(0, at);
     engine::Input::SetScript(script);
     Step(2 + after);
+  }
+  /// The effector of the bar's first button carried by the pointer to the world point `to` and
+  /// let go there.
+  static void DragFromBar(engine::Vector2 to) {
+    engine::ScriptedInput drag;
+    drag.Drag(0, Centre(menu().effectorButtons.at(0)->gameObject()), ScreenOf(to), 30);
+    engine::Input::SetScript(drag);
+    Step(34);
   }
   /// A click on the button at `path`.
   static void Click(const std::string& path, int after = 1) { Tap(Centre(path), after); }

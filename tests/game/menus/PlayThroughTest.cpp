@@ -48,10 +48,7 @@ TEST_F(PlayThroughTest, ANewPlayerSolvesLevel1AndFindsLevel2Open) {
   ASSERT_FALSE(menu().effectorButtons.empty());
 
   // Press the bar's button and carry the effector to its place.
-  engine::ScriptedInput drag;
-  drag.Drag(0, Centre(menu().effectorButtons[0]->gameObject()), ScreenOf(solved), 30);
-  engine::Input::SetScript(drag);
-  Step(34);
+  DragFromBar(solved);
   const auto& placed = game::Level::current->list_effectorsAdded;
   ASSERT_EQ(placed.size(), 1u);
   ASSERT_TRUE(placed[0]);

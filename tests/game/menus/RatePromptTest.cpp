@@ -138,6 +138,14 @@ TEST_F(RatePromptTest, RatingThanksAndOnlyFiveStarsOpenTheStorePage) {
     EXPECT_FALSE(rate().labelEasing_ThankYou->isHided) << "the thanks follow any rating";
     if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
     else EXPECT_FALSE(log.Contains("OpenURL"));
+    // They stay to be read, then go by themselves with nothing clicked.
+    const game::UI_LabelEasing& thanks = *rate().labelEasing_ThankYou;
+    Step(Frames(thanks.showDuration + RateThisApp::kThanksSeconds - 0.2f));
+    EXPECT_FALSE(thanks.isHided);
+    Step(Frames(0.3f + thanks.hideDuration + 0.1f));
+    EXPECT_TRUE(thanks.isHided);
+    EXPECT_FALSE(thanks.gameObject()->activeInHierarchy());
+    EXPECT_FALSE(game::UI_LabelEasing::IsAnyLabelShowed(false)) << "a hidden popup still holds the screen";
   }
 }
 

@@ -241,7 +241,7 @@ TEST_F(LocalisationTest, TheGamesTableHasEveryKeyInBothLanguages) {
       "MyLevels_Broken", "MyLevels_Empty", "MyLevels_CannotPlay", "MyLevels_CannotOpen", "MyLevels_Rename",
       "MyLevels_Delete", "MyLevels_DeleteAsk", "MyLevels_Deleted", "MyLevels_NotDeleted", "Rename_Title",
       "Rename_Taken", "Rename_Failed", "Rename_Done", "Editor_Rename", "Editor_Fit", "Dialog_Yes", "Dialog_No",
-      "Dialog_Ok", "Dialog_Cancel"})
+      "Dialog_Ok", "Dialog_Cancel", "FinishTime", "FinishBestTime"})
     keys.push_back(key);
   // The editor's problem lines, one key per message of the validator.
   for (const auto& [key, english] : game::LevelValidator::MessageTemplates()) keys.push_back(key);
