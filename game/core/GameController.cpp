@@ -606,8 +606,8 @@ void GameController::PlaceWatched() {
     SetActive(Menu::main->mBtn_StartGame, false);
     SetActive(Menu::main->tapAnywhere, true);
     if (Menu::main->txt_LevelName)
-      Menu::main->txt_LevelName->text = LangStrings::GetStr("Level") + " " + std::to_string(watch_->level) +
-                                        " \u00B7 " + LangStrings::GetStr("BestRun");
+      // The level select's badge mark, not words: a worded label runs into the run's words in Russian.
+      Menu::main->txt_LevelName->text = "\u25B6 " + LangStrings::GetStr("Level") + " " + std::to_string(watch_->level);
   }
   if (!watch_->startTick) return StartWatched();  // a record from before start ticks were kept
   SetBarInput(false);

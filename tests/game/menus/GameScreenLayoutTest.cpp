@@ -410,6 +410,26 @@ TEST_P(GameScreenLayoutTest, TheSolveSignLeavesTheRunsWordsReadable) {
   EXPECT_TRUE(words->isActiveAndEnabled());
 }
 
+// A watched best run names itself in the level's label, beside the run's words.
+TEST_P(GameScreenLayoutTest, AWatchedRunsLabelKeepsClearOfTheRunsWords) {
+  ASSERT_NO_FATAL_FAILURE(LoadOver(1));
+  game::GameController& gc = *game::GameController::main;
+  gc.LoadSolve_Old();
+  Step(2);
+  Click("Canvas/Game/Start");
+  ASSERT_GE(StepUntil([] { return Globals::gameState == State::finish; }, Frames(20)), 0) << "the solution did not finish";
+  menu().ToMainMenu();
+  ASSERT_GE(StepUntil([] { return Globals::gameState == State::menu; }, Frames(3)), 0);
+  gc.WatchBestRun(1);
+  ASSERT_GE(StepUntil([&] { return gc.watching() && Globals::gameState == State::gameStarted; }, Frames(10)), 0);
+  engine::Text* words = menu().tapAnywhere->GetComponent<engine::Text>();
+  ASSERT_TRUE(words && words->isActiveAndEnabled()) << "the watched run shows no words";
+  Step();
+  const Rect label = TooltipLayout::ShownRect(*menu().txt_LevelName), shown = TooltipLayout::ShownRect(*words);
+  EXPECT_FALSE(label.Overlaps(shown)) << "the label \"" << menu().txt_LevelName->text << "\" " << Describe(label)
+                                      << " runs into the words " << Describe(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLayoutTest,
                          ::testing::Values(LayoutCase{"English16x9", "en", 1280, 720},
                                            LayoutCase{"Russian16x9", "ru", 1280, 720},

@@ -217,7 +217,7 @@ TEST_F(LocalisationTest, FaultsInATableFileAreLoggedWithTheirPlaceAndTheGoodReco
 
 TEST_F(LocalisationTest, TheGamesTableHasEveryKeyInBothLanguages) {
   engine::AssetDatabase::Get().SetContentRoot(WOBBLE_CONTENT_DIR);
-  std::vector<std::string> keys = {"Level", "BestRun"};
+  std::vector<std::string> keys = {"Level"};
   for (const char* kind : {"BaloonFlight", "BigSize", "Drowning", "Softness", "RightRotation", "LeftRotation", "Impulse",
                            "CancelAllEffects", "Cannon", "Platform", "Weightless", "InverseGravity"})
     keys.push_back(std::string("EffectorTooltip_") + kind);
