@@ -170,9 +170,8 @@ void PostGlowShader::AddOverCells(DrawList& out, const Texture& glow, float shar
       if (!cells[static_cast<size_t>(cy) * cols + cx]) continue;
       int last = cx;
       if (even(cx, cy))
-        while (last + 1 < cols && cells[static_cast<size_t>(cy) * cols + last + 1] && even(last + 1, cy) &&
-               corner(last + 1, cy).a == corner(cx, cy).a && corner(last + 1, cy + 1).a == corner(cx, cy + 1).a)
-          ++last;
+        // Each cell of the run being even, its corners all match the first cell's.
+        while (last + 1 < cols && cells[static_cast<size_t>(cy) * cols + last + 1] && even(last + 1, cy)) ++last;
       const float x0 = static_cast<float>(cx * kCell), x1 = std::min(w, static_cast<float>((last + 1) * kCell));
       add(x0, y0, x1, y1, corner(cx, cy), corner(last + 1, cy), corner(last + 1, cy + 1), corner(cx, cy + 1));
       cx = last;

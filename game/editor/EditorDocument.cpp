@@ -461,6 +461,11 @@ EditorDocument::Snapshot EditorDocument::TakeSnapshot() const {
   return Snapshot{rootName_, fields_, objects_, rootSource_, levelSource_, nextId_};
 }
 
+bool EditorDocument::Matches(const Snapshot& s) const {
+  return rootName_ == s.rootName && nextId_ == s.nextId && fields_ == s.fields && objects_ == s.objects &&
+         rootSource_ == s.rootSource && levelSource_ == s.levelSource;
+}
+
 void EditorDocument::RestoreSnapshot(const Snapshot& s) {
   rootName_ = s.rootName;
   fields_ = s.fields;

@@ -67,6 +67,8 @@ class EditorDocument {
   };
   Snapshot TakeSnapshot() const;
   void RestoreSnapshot(const Snapshot& snapshot);
+  /// Whether the document stands as `snapshot` does, compared in place (no copy taken).
+  bool Matches(const Snapshot& snapshot) const;
 
   /// An object made as `kind` would be placed from the palette at `at`: its prefab, a default
   /// outline or polyline where the kind has one. Not added.

@@ -22,7 +22,7 @@ bool EditorPlaytest::Begin(const EditorDocument& document, std::string& error) {
     return false;
   }
   file_ = "editor/" + document.rootName() + ".json";
-  engine::GameObject* root = engine::ContentLoader::BuildTemplate(nlohmann::json::parse(document.ToJson().dump()), file_);
+  engine::GameObject* root = engine::ContentLoader::BuildTemplate(nlohmann::json(document.ToJson()), file_);
   Level* level = root ? root->GetComponent<Level>() : nullptr;
   if (!level) {
     if (root) engine::Object::DestroyImmediate(root);

@@ -68,10 +68,8 @@ EditorKind EditorKindOfPrefab(std::string_view prefab, Effector::Type* effector)
     }
   if (prefab.starts_with(kEffectorPrefix) && prefab.ends_with(kJson)) {
     const std::string_view type = prefab.substr(kEffectorPrefix.size(), prefab.size() - kEffectorPrefix.size() - kJson.size());
-    for (int i = 0; i < Effector::kTypeCount; ++i) {
-      const auto t = static_cast<Effector::Type>(i);
-      if (type != Effector::TypeName(t)) continue;
-      if (effector) *effector = t;
+    if (const auto t = Effector::TypeNamed(type)) {
+      if (effector) *effector = *t;
       return EditorKind::Effector;
     }
   }

@@ -233,6 +233,7 @@ void LevelCheckJob::ReadLine(const std::string& line, LevelCheckResult& r, doubl
   static const std::regex progressLine("^level [0-9]+ progress ([0-9]+)/([0-9]+)$");
   static const std::regex proofLine("^level [0-9]+ ([ABC]) \\([^)]*\\): (pass|FAIL|skipped): (.*)$");
   static const std::regex summaryLine("^level [0-9]+: (pass|FAIL): .*$");
+  static const std::regex levelContentError("^level [0-9]+ content error: (.*)$");
   std::smatch m;
   if (std::regex_match(line, m, progressLine)) {
     const int done = std::stoi(m[1]), total = std::stoi(m[2]);
@@ -245,7 +246,7 @@ void LevelCheckJob::ReadLine(const std::string& line, LevelCheckResult& r, doubl
     ReadFigure(line, "tolerance", r.tolerance);
     ReadFigure(line, "triviality", r.triviality);
     ReadBar(line, r);
-  } else if (std::regex_match(line, m, std::regex("^level [0-9]+ content error: (.*)$"))) {
+  } else if (std::regex_match(line, m, levelContentError)) {
     r.contentErrors.push_back(m[1]);
   } else if (StartsWith(line, "content error: ")) {
     r.contentErrors.push_back(line.substr(std::strlen("content error: ")));

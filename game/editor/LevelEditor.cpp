@@ -106,7 +106,7 @@ void LevelEditor::Open(EditorDocument document) {
   dragging_ = false;
 }
 
-bool LevelEditor::modified() const { return !(document_.TakeSnapshot() == saved_); }
+bool LevelEditor::modified() const { return !document_.Matches(saved_); }
 
 void LevelEditor::MarkSaved() { saved_ = document_.TakeSnapshot(); }
 

@@ -283,7 +283,7 @@ std::vector<EditorProblem> LevelValidator::Validate(const EditorDocument& docume
 
 std::vector<std::string> LevelValidator::ContentErrors(const EditorDocument& document, const std::string& file) {
   engine::LogCapture capture;
-  const nlohmann::json doc = nlohmann::json::parse(document.ToJson().dump());
+  const nlohmann::json doc(document.ToJson());
   // Built as a dormant template: nothing of it wakes, so the running game is not touched.
   engine::GameObject* root = engine::ContentLoader::BuildTemplate(doc, file);
   std::vector<std::string> errors;

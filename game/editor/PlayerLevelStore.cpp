@@ -67,8 +67,7 @@ std::string PlayerLevelStore::TitleOf(std::string_view fileName) {
 
 bool PlayerLevelStore::IsValidFileName(std::string_view name) {
   if (name.size() <= kExtension.size() || name.size() > kMaxFileNameLength || !name.ends_with(kExtension)) return false;
-  if (name.front() == '.' || name.find("..") != std::string_view::npos) return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return name.front() != '.' && engine::DataFolder::IsValidName(name);
 }
 
 std::string PlayerLevelStore::FreeFileName(std::string_view userName) const {

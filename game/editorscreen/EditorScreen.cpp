@@ -36,8 +36,9 @@ namespace {
 constexpr Vector2 kToolSize{110, 70};
 constexpr Vector2 kPaletteSize{90, 58};
 constexpr float kGap = 10, kMargin = 16, kInfoHeight = 96;
-/// The designed view of a level (LevelValidator's), world units.
-constexpr float kViewHalfWidth = 8.9f, kViewHalfHeight = 5.0f;
+/// The designed view of a level, world units.
+constexpr float kViewHalfWidth = static_cast<float>(LevelValidator::kViewHalfWidth);
+constexpr float kViewHalfHeight = static_cast<float>(LevelValidator::kViewHalfHeight);
 /// Frames between two rebuilds of the level while a drag goes on.
 constexpr int kDragRebuildFrames = 4;
 /// The view's zoom range over the designed view, a wheel notch's step, and how far the view's
@@ -268,8 +269,7 @@ void EditorScreen::OpenNew() {
 bool EditorScreen::OpenFile(const std::string& fileName, std::string& error) {
   EditorDocument document;
   if (!store_.Load(fileName, document, error)) return false;
-  const PlayerLevelInfo info = store_.Inspect(fileName);
-  OpenDocument(std::move(document), fileName, info.title);
+  OpenDocument(std::move(document), fileName, PlayerLevelStore::TitleOf(fileName));
   return true;
 }
 

@@ -461,7 +461,7 @@ void Menu::UpdateLevelButtons() {
                                       ? levelButtons[static_cast<size_t>(before)].get()
                                       : nullptr;
     button->SetLock(!Data::LevelTemplate(id) || (id >= 2 && previous && previous->starsNum == 0));
-    const bool hasRun = BestRunFile::Find(id).has_value();
+    const bool hasRun = BestRunFile::All().contains(id);
     button->ShowBestRun(hasRun);
     anyRun = anyRun || (hasRun && !button->locked);
   }

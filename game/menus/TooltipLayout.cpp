@@ -62,12 +62,15 @@ bool TooltipLayout::Touches(const Rect& r, std::span<const Vector2> outline) {
 }
 
 Rect TooltipLayout::ShownRect(engine::Text& text) {
+  return ShownRect(text, text.GetPreferredSize(std::fabs(text.transform()->lossyScale().y)));
+}
+
+Rect TooltipLayout::ShownRect(engine::Text& text, Vector2 size) {
   const auto* rt = dynamic_cast<const engine::RectTransform*>(text.transform());
   if (!rt) return {};
   const auto c = rt->GetWorldCorners();
   const Rect box{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
   const Vector3 scale = rt->lossyScale();
-  const Vector2 size = text.GetPreferredSize(std::fabs(scale.y));
   const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
   const int a = static_cast<int>(text.alignment);  // rows upper, middle, lower; columns left, centre, right
   const int column = a % 3, row = a / 3;
@@ -174,9 +177,11 @@ void TooltipLayout::Arrange(std::span<const engine::Ref<ButtonEffector>> buttons
     const float margin = kPadding * pixelsPerUnit, right = static_cast<float>(engine::Screen::width()) - margin;
     const float shift = std::max(0.0f, margin - centred.x) - std::max(0.0f, centred.xMax() - right);
     if (pixelsPerUnit > 1e-6f) p.x = shift / pixelsPerUnit;
+    // Laying the text out is the costly part of a place's rectangle, and moving it changes nothing there.
+    const Vector2 size = text->GetPreferredSize(std::fabs(tooltip->lossyScale().y));
     auto clearAt = [&](float x, float y) {
       tooltip->SetLocalPosition({x, y, p.z});
-      const Rect seen = ShownRect(*text);
+      const Rect seen = ShownRect(*text, size);
       if (seen.x < margin || seen.xMax() > right) return false;  // sideways only within the window
       const Rect shown = Grown(seen, kPadding * pixelsPerUnit);
       return std::none_of(rocks.begin(), rocks.end(), [&](const auto& rock) { return Touches(shown, rock); }) &&

@@ -43,6 +43,9 @@ class TooltipLayout {
   static void KeepReadable(engine::Text& text);
   /// Screen rectangle (pixels) of the lines a text shows, as its alignment places them.
   static engine::Rect ShownRect(engine::Text& text);
+  /// The same, with the text's preferred size at its drawn scale already measured: moving the
+  /// text does not change it, so a search over places measures once.
+  static engine::Rect ShownRect(engine::Text& text, engine::Vector2 preferredSize);
   /// Room kept round the ball, the stars and the finish, world units; the finish's ring radius.
   static constexpr float kObjectRoom = 0.1f;
   static constexpr float kFinishRadius = 0.56f;
